@@ -1,0 +1,231 @@
+// The machine the two programs run on: the few services of the PC and its operating system that
+// the game and the editor use, behind one interface. Two back ends stand behind it: a window with
+// keyboard, mouse and sound, and a headless one with a virtual clock and scripted input for tests,
+// replays and benchmarks. Game code never talks to the host directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ---------------------------------------------------------------------------------------------
+// The machine as a whole
+
+// Sets the machine up from the environment (GRUBO_HEADLESS and the other settings) and keeps the
+// command line. Called first thing by each program.
+void startMachine(int argc, char** argv);
+
+// The parameters after the program name, as typed.
+const std::vector<std::string>& commandLine();
+
+bool isHeadless();
+
+// The exit chain: hooks run in reverse order of adding, at every end of the program.
+using ExitHook = void (*)();
+void addExitHook(ExitHook hook);
+
+// Ends the program: runs the exit chain, restores the text mode and the terminal, writes the
+// recording if one is being made, and exits with the code.
+[[noreturn]] void exitProgram(int code);
+
+// Stop for an I/O error on a file that exists: a message on standard error, then the code
+// (100 for a read error, 101 for a write error, as the runtime of the period numbered them).
+[[noreturn]] void ioErrorStop(const std::string& fileName, const std::string& what, int code = 100);
+
+// Stop when a fixed block cannot be had from the conventional heap (exit code 203).
+[[noreturn]] void outOfMemoryStop();
+
+// ---------------------------------------------------------------------------------------------
+// Time
+
+struct TimeOfDay {
+    uint8_t hours, minutes, seconds, hundredths;
+};
+TimeOfDay timeOfDay();
+
+// The 70 Hz ticks since the program started.
+uint64_t ticks();
+
+// Returns at the next tick of the steady 70 Hz clock (the start of the vertical retrace) and
+// shows the graphics page as it is then.
+void waitRetrace();
+
+// The program waits for input: one tick passes. Headless, when nothing is due now, the virtual
+// clock jumps to the next scripted event; with the script used up the program ends (code 124).
+void idle();
+
+// A busy wait of the given length (the sound card reset delay); lets ticks pass as needed.
+void pauseMilliseconds(uint16_t milliseconds);
+
+// ---------------------------------------------------------------------------------------------
+// Video: mode 13h (320 x 200, 256 colours through the DAC) and text mode 3 (80 x 25 cells)
+
+constexpr int screenWidth = 320;
+constexpr int screenHeight = 200;
+constexpr int textColumns = 80;
+constexpr int textRows = 25;
+
+void setVideoMode(uint16_t mode);
+uint16_t videoMode();
+
+// Video memory of the graphics mode: 64000 bytes, what the screen shows.
+uint8_t* graphicsPage();
+
+// The text page: 80 x 25 cells of character and attribute.
+uint8_t* textPage();
+
+// The DAC: 256 entries of 6-bit red, green, blue.
+void setDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+void getDacEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
+
+// I/O ports: the DAC index and data ports (3C7h, 3C8h, 3C9h), the input status register (3DAh),
+// the keyboard data port (60h), the interrupt controllers (20h, 21h, A0h, A1h), and whatever
+// devices are added (the sound card and the DMA controller).
+uint8_t inPort(uint16_t port);
+void outPort(uint16_t port, uint8_t value);
+using PortReader = uint8_t (*)(uint16_t port);
+using PortWriter = void (*)(uint16_t port, uint8_t value);
+void addPortDevice(uint16_t firstPort, uint16_t lastPort, PortReader reader, PortWriter writer);
+
+// ---------------------------------------------------------------------------------------------
+// Interrupts
+
+using InterruptHandler = void (*)();
+InterruptHandler getInterruptVector(uint8_t vector);
+void setInterruptVector(uint8_t vector, InterruptHandler handler);
+
+// Raises a hardware interrupt line (0..15) as a device would: when the interrupt controllers let
+// it through, the handler of its vector runs (vector 8 + irq, or 70h + irq - 8).
+void raiseIrq(int irq);
+
+// Masks the hardware interrupts around a short piece of work (CLI / STI).
+void disableInterrupts();
+void enableInterrupts();
+
+// ---------------------------------------------------------------------------------------------
+// Console: the text screen and keyboard through the BIOS and DOS services
+
+// Writes text to standard output: at the cursor of the text page, with line breaks and
+// scrolling, and to the host's standard output.
+void consoleWrite(const std::string& text);
+
+// Writes one cell of the text page straight into video memory; the character is also echoed to the
+// host's standard output, since that is where a person reading the run sees the screen.
+void putTextCell(uint8_t column, uint8_t row, uint8_t character, uint8_t attribute);
+
+// The glyphs the window draws the text page with: slots of 64 bytes, 7 rows of 8 bytes (non-zero
+// is ink), slot k for character code firstCode + k.
+void setTextFont(const uint8_t* slots, int firstCode, int count);
+
+void setCursor(uint8_t column, uint8_t row);
+void getCursor(uint8_t& column, uint8_t& row);
+
+// BIOS service 06h: scrolls the window up by lines (0 clears it), filling with the attribute.
+void scrollWindowUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                    uint8_t right);
+
+// DOS services 0Bh and 07h: a character is waiting; read one without echo (waiting for it).
+// Extended keys and Alt combinations read as 0 followed by the scan code.
+bool keyPressed();
+uint8_t readKey();
+
+// ---------------------------------------------------------------------------------------------
+// Mouse driver
+
+// Function 0: true when a mouse driver is present (GRUBO_MOUSE=none removes it).
+bool mouseReset();
+// Function 3: position in driver units (x 0..639, y 0..199) and the buttons (bit 0 left, bit 1 right).
+void mouseRead(int16_t& x, int16_t& y, uint16_t& buttons);
+
+// ---------------------------------------------------------------------------------------------
+// Environment
+
+// The DOS environment: the host's, except that a BLASTER that is not set at all reads as the
+// settings of the built-in sound card.
+bool getEnvironment(const std::string& name, std::string& value);
+
+// ---------------------------------------------------------------------------------------------
+// Conventional memory: the heap the fixed blocks and the arena rows come from (GRUBO_CONV_KB)
+
+void* heapAlloc(size_t bytes);  // nullptr when the heap cannot give it
+size_t heapMaxAvail();          // the largest block that can be had now
+void heapMark();
+void heapRelease();             // frees everything allocated since the mark
+
+// ---------------------------------------------------------------------------------------------
+// Extended memory (XMS driver), GRUBO_XMS_KB
+
+bool xmsPresent();
+uint16_t xmsFreeKb();             // largest free block in KB
+uint16_t xmsAllocate(uint16_t kb);  // a handle, 0 on failure
+bool xmsResize(uint16_t handle, uint16_t kb);
+bool xmsFree(uint16_t handle);
+uint8_t* xmsBlock(uint16_t handle);  // the memory behind a handle, for the move function
+size_t xmsBlockSize(uint16_t handle);
+
+// ---------------------------------------------------------------------------------------------
+// Audio output: the sound card hands its samples to the back end, which plays them (or writes
+// them to GRUBO_WAV). The card calls audioStart when its DMA output starts and audioStop when it
+// ends. Each call of the pull function delivers the next samples of the card's output.
+
+using AudioPull = void (*)(uint8_t* destination, size_t bytes);
+void audioStart(uint32_t sampleRate, int bitsPerSample, int channels, AudioPull pull);
+void audioStop();
+
+// ---------------------------------------------------------------------------------------------
+// Files with DOS semantics
+
+// A name that does not exist as written is found case-insensitively in its directory.
+std::string resolveFileName(const std::string& name);
+
+class DosFile {
+public:
+    DosFile() = default;
+    ~DosFile();
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+
+    // Opens an existing file for reading; false when there is none (no error).
+    bool openRead(const std::string& name);
+    // Creates a file, replacing an old one only when it is closed complete.
+    void create(const std::string& name);
+    // Reads up to count bytes; returns how many were read. An I/O error stops the program.
+    size_t read(void* destination, size_t count);
+    // Reads one text line without its line break; false at the end of the file.
+    bool readLine(std::string& line);
+    void write(const void* source, size_t count);
+    void writeLine(const std::string& line);
+    void seek(uint32_t offset);
+    uint32_t size();
+    void close();
+    bool isOpen() const { return handle_ >= 0; }
+
+private:
+    int handle_ = -1;
+    bool writing_ = false;
+    std::string name_;
+    std::string finalName_;
+    std::string lineBuffer_;
+    size_t lineStart_ = 0;
+    bool lineEof_ = false;
+};
+
+// Find first / find next: the names in the current directory that match a DOS pattern such as
+// "*.lev", in a stable order.
+std::vector<std::string> findFiles(const std::string& pattern);
+
+// ---------------------------------------------------------------------------------------------
+// Pictures
+
+// Writes the graphics page as shown now (through the DAC) to a PNG file.
+void writeScreenshot(const std::string& fileName);
+
+// Writes any 8-bit picture through a 6-bit palette of 256 entries to a PNG file, enlarged by
+// scale. Used by the tools that review our pictures.
+bool writeIndexedPng(const std::string& fileName, const uint8_t* pixels, int width, int height,
+                     const uint8_t* palette6bit, int scale = 1);
+
+}  // namespace platform
