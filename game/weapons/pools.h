@@ -1,0 +1,108 @@
+// The five object pools: shots, fragments, blood drops, explosions and bonuses. Fixed-size, held
+// for the whole run; a type (or colour, or kind) byte of 0 marks a free slot. Bit 7 of the type of
+// shots, fragments and explosions is the owner bit (set for player 1's objects).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "game/worms/worm.h"
+
+#pragma pack(push, 1)
+struct Shot {
+    int32_t x, y;    // 16.16
+    int32_t vx, vy;  // 16.16
+    uint8_t type;    // weapon 1..40 | owner bit; 0 = free
+    uint8_t frame;   // animation offset, pixel colour, or direction 0..127 for steered shots
+    int16_t timer;
+};
+
+struct Fragment {
+    int32_t x, y;    // 16.16
+    int32_t vx, vy;  // 16.16
+    int16_t timer;
+    uint8_t type;    // fragment kind 1..24 | owner bit; 0 = free
+    uint8_t frame;   // animation offset for sprite kinds, colour for pixel kinds
+};
+
+struct BloodDrop {
+    uint8_t colour;  // 80 or 81; 0 = free
+    int32_t x, y;    // 16.16
+    int32_t vx, vy;  // 16.16
+};
+
+struct Explosion {
+    int16_t x, y;        // top-left of the 16x16 animation (centre - 8)
+    uint8_t type;        // explosion kind 1..13 | owner bit; 0 = free
+    int8_t frame;
+    int8_t frameTimer;
+};
+
+struct Bonus {
+    int16_t x;       // whole pixels
+    int32_t y;       // 16.16
+    int32_t vy;      // 16.16
+    uint16_t timer;  // frames until it expires
+    uint8_t kind;    // 0 = free, 1 = weapon, 2 = health
+    uint8_t weapon;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(Shot) == 20);
+static_assert(sizeof(Fragment) == 20);
+static_assert(sizeof(BloodDrop) == 17);
+static_assert(sizeof(Explosion) == 7);
+static_assert(sizeof(Bonus) == 14);
+
+constexpr int shotSlots = 601;       // 0..600
+constexpr int fragmentSlots = 601;   // 0..600
+constexpr int bloodDropSlots = 701;  // 0..700
+constexpr int explosionSlots = 701;  // 0..700
+constexpr int bonusSlots = 99;       // numbered 1..99; 1..maxBonuses are used
+
+// The pools live here as inline storage, so every module sees the same slots without owning them.
+inline Shot shots[shotSlots];
+inline Fragment fragments[fragmentSlots];
+inline BloodDrop bloodDrops[bloodDropSlots];
+inline Explosion explosions[explosionSlots];
+inline OneBased<Bonus, bonusSlots> bonuses;
+
+// The owner bit and the kind bits of a type byte.
+constexpr uint8_t typeOwnerMask = 0x80;
+constexpr uint8_t typeKindMask = 0x7F;
+inline int typeKind(uint8_t type) { return type & typeKindMask; }
+
+inline void clearShots() { std::memset(shots, 0, sizeof shots); }
+inline void clearFragments() { std::memset(fragments, 0, sizeof fragments); }
+inline void clearBloodDrops() { std::memset(bloodDrops, 0, sizeof bloodDrops); }
+inline void clearExplosions() { std::memset(explosions, 0, sizeof explosions); }
+inline void clearBonuses() { std::memset(&bonuses, 0, sizeof bonuses); }
+
+// Fills all five pools with zero bytes: every slot free (a new game; a resumed game keeps them).
+inline void clearPools() {
+    clearShots();
+    clearFragments();
+    clearBloodDrops();
+    clearExplosions();
+    clearBonuses();
+}
+
+// Bytes the pools take, for the start-up's accounting of the heap.
+constexpr uint32_t poolBytes = sizeof(Shot) * shotSlots + sizeof(Fragment) * fragmentSlots +
+                               sizeof(BloodDrop) * bloodDropSlots + sizeof(Explosion) * explosionSlots +
+                               sizeof(Bonus) * bonusSlots;
+
+// ---------------------------------------------------------------------------------------------
+// Spawners and per-slot updates, defined by the weapons module. Each spawner takes a slot by the
+// pool rule (first free from slot 0, else the last slot) and returns the slot it took.
+
+int spawnShot(uint8_t type, int32_t x, int32_t y, int16_t speed, int32_t baseVx, int32_t baseVy,
+              int direction);
+int spawnFragment(uint8_t type, int16_t colour, int x, int y, int32_t baseVx, int32_t baseVy,
+                  int direction);
+int spawnFragmentWithVelocity(uint8_t type, int16_t colour, int x, int y, int32_t vx, int32_t vy);
+int spawnBloodDrop(int x, int y, int32_t vx, int32_t vy);
+
+void updateShot(int slot);
+void updateFragment(int slot);
+void updateBloodDrop(int slot);
