@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
+#include "common/graphics.h"  // viewSize
+
 constexpr int viewCount = 2;
-constexpr int viewSize = 158;
 constexpr int viewOriginX[viewCount] = {0, 160};
 constexpr int viewOriginY = 0;
 constexpr int cameraMaxX = 346;  // 504 - 158
