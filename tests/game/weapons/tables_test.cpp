@@ -182,7 +182,9 @@ TEST(ExplosionTable, LifetimesOfTheAnimation) {
     }
     // A kind that hurts nothing pushes nothing either.
     for (int k = 1; k <= explosionKindCount; ++k) {
-        if (explosionTable[k].damage == 0) EXPECT_EQ(explosionTable[k].push, 0) << k;
+        if (explosionTable[k].damage == 0) {
+            EXPECT_EQ(explosionTable[k].push, 0) << k;
+        }
     }
     EXPECT_EQ(explosionTable[1].push, 1000);
     EXPECT_EQ(explosionTable[10].radius, 6);
