@@ -1,0 +1,1 @@
+// The background steps of the arena generator, shared with the editor.
