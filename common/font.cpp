@@ -1,0 +1,3 @@
+#include "common/font.h"
+
+const Font gameFont = {};

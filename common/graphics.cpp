@@ -1,0 +1,404 @@
+#include "common/graphics.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/random.h"
+
+uint8_t lineAdvance = 1;
+
+namespace {
+
+constexpr int viewLast = viewSize - 1;  // 157
+
+// One test for both bounds: a negative coordinate turns into a huge unsigned one.
+inline bool insideView(int x, int y) {
+    return static_cast<unsigned>(x) <= unsigned(viewLast) && static_cast<unsigned>(y) <= unsigned(viewLast);
+}
+
+// The sums of the original are 16-bit; a coordinate far out must not wrap back into view, so
+// the reject test works on the 16-bit sum exactly as it did.
+inline int16_t sum16(int a, int b) { return static_cast<int16_t>(a + b); }
+
+// The visible part of an image placed at (x, y): image rows rowBegin..rowEnd-1 and columns
+// colBegin..colEnd-1. Rows above the view are skipped, the first row below it ends the walk;
+// likewise columns left of it are skipped and the first beyond it ends the row.
+struct ClipWindow {
+    int rowBegin, rowEnd, colBegin, colEnd;
+};
+
+inline bool clipImage(int x, int y, int width, int height, ClipWindow& w) {
+    if (x > viewLast || y > viewLast || sum16(x, width) < 0 || sum16(y, height) < 0) return false;
+    w.rowBegin = std::max(0, -y);
+    w.rowEnd = std::min(height, viewSize - y);
+    w.colBegin = std::max(0, -x);
+    w.colEnd = std::min(width, viewSize - x);
+    return w.rowBegin < w.rowEnd && w.colBegin < w.colEnd;
+}
+
+template <typename Write>
+inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t* viewport,
+                      const uint8_t* image, Write write) {
+    ClipWindow w;
+    if (!clipImage(x, y, width, height, w)) return;
+    for (int r = w.rowBegin; r < w.rowEnd; ++r) {
+        const uint8_t* src = image + r * width;
+        uint8_t* dst = viewport + (y + r) * frameWidth + x;
+        for (int c = w.colBegin; c < w.colEnd; ++c) {
+            const uint8_t p = src[c];
+            if (p != 0) write(dst[c], p);
+        }
+    }
+}
+
+// The worm and muzzle-flash windows: facing 0 mirrors column c to 14 - c.
+template <typename Plot>
+inline void walkWindow(int16_t x, int16_t y, const uint8_t* sprite, uint8_t facing, int lastRow,
+                       int lastColumn, Plot plot) {
+    for (int r = 0; r <= lastRow; ++r) {
+        const uint8_t* row = sprite + r * 16;
+        for (int c = 2; c <= lastColumn; ++c) {
+            const int dx = facing != 0 ? x + c : x + 14 - c;
+            plot(static_cast<int16_t>(dx), static_cast<int16_t>(y + r), row[c]);
+        }
+    }
+}
+
+inline int sign(int v) { return (v > 0) - (v < 0); }
+
+// The stepping every line draw shares: the start point is left out, the end point is always
+// reached, and the minor axis steps once the error turns positive.
+template <typename Plot>
+inline void walkLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Plot plot) {
+    const int dx = x2 - x1, dy = y2 - y1;
+    const int sx = sign(dx), sy = sign(dy);
+    const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    int x = x1, y = y1;
+    if (ax > ay) {
+        int error = -(ax / 2);
+        while (x != x2) {
+            error += ay;
+            x += sx;
+            if (error > 0) {
+                y += sy;
+                error -= ax;
+            }
+            plot(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        }
+    } else {
+        int error = -(ay / 2);
+        while (y != y2) {
+            error += ax;
+            y += sy;
+            if (error > 0) {
+                x += sx;
+                error -= ay;
+            }
+            plot(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        }
+    }
+}
+
+// Characters outside the font (1 and 159..255, or 0 right after a colour escape) have no glyph:
+// they draw nothing and take no room, instead of reading beyond the font.
+inline const uint8_t* glyphOf(const Font& font, uint8_t character) {
+    const int slot = int(character) - fontFirstCode;
+    return slot >= 0 && slot < fontGlyphCount ? font.slots[slot] : nullptr;
+}
+
+inline uint8_t scaleComponent(uint8_t c, uint16_t level) {
+    const uint16_t v = static_cast<uint16_t>(static_cast<uint16_t>(c * level) >> 5);
+    return static_cast<uint8_t>(v > 63 ? 63 : v);
+}
+
+inline uint8_t whiteComponent(uint8_t c, uint16_t level) {
+    const uint16_t v = static_cast<uint16_t>(
+        static_cast<uint16_t>(static_cast<uint16_t>(32 - level) * c + 63 * level) >> 5);
+    return static_cast<uint8_t>(v > 63 ? 63 : v);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Video
+
+void setVideoMode(uint16_t mode) { platform::setVideoMode(mode); }
+
+void waitRetrace() { platform::waitRetrace(); }
+
+// ---------------------------------------------------------------------------------------------
+// Frame operations
+
+void copyFullFrame(const uint8_t* source, uint8_t* destination) {
+    std::memcpy(destination, source, frameBytes);
+}
+
+void clearFrame(uint8_t* destination) { std::memset(destination, 0, frameBytes); }
+
+void copyBlock(const void* source, void* destination, uint32_t count) {
+    std::memmove(destination, source, count & ~3u);
+}
+
+void copyRect(const uint8_t* source, uint8_t* destination, int16_t width, int16_t rows) {
+    if (width <= 0) return;
+    for (int r = 0; r < rows; ++r) std::memmove(destination + r * frameWidth, source + r * frameWidth, width);
+}
+
+void fillRect(uint8_t* destination, int16_t width, int16_t rows, uint8_t colour) {
+    if (width <= 0) return;
+    for (int r = 0; r < rows; ++r) std::memset(destination + r * frameWidth, colour, width);
+}
+
+void fillPanel(uint8_t* destination, int16_t width, int16_t rows, uint8_t colour) {
+    if (width <= 0 || rows <= 0) return;
+    for (int r = 0; r < rows; ++r) {
+        uint8_t* row = destination + r * frameWidth;
+        if (r == 0 || r == rows - 1) {
+            if (width > 2) std::memset(row + 1, colour, width - 2);
+        } else {
+            std::memset(row, colour, width);
+        }
+    }
+}
+
+void drawBar(int16_t x, int16_t width, int16_t y, uint8_t colour, uint8_t* frame) {
+    if (width <= 0) return;
+    uint8_t* row = frame + y * frameWidth + x;
+    std::memset(row, colour, width);
+    std::memset(row + frameWidth, colour, width);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Viewport operations
+
+void putViewPixel(int16_t x, int16_t y, uint8_t colour, uint8_t* viewport) {
+    if (colour != 0 && insideView(x, y)) viewport[y * frameWidth + x] = colour;
+}
+
+void putViewPixelShifted(int16_t x, int16_t y, uint8_t colour, uint8_t* viewport) {
+    if (colour != 0 && insideView(x, y))
+        viewport[y * frameWidth + x] = colour <= 38 ? static_cast<uint8_t>(colour + 9) : colour;
+}
+
+void shadowViewPixel(int16_t x, int16_t y, uint8_t* viewport) {
+    if (!insideView(x, y)) return;
+    uint8_t& p = viewport[y * frameWidth + x];
+    if (p >= 160 && p <= 163) p = static_cast<uint8_t>(p + 4);
+}
+
+void blitSprite(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t* viewport,
+                const uint8_t* image) {
+    walkImage(x, y, width, height, viewport, image, [](uint8_t& d, uint8_t p) { d = p; });
+}
+
+void blitShadow(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t low, uint8_t high,
+                uint8_t delta, uint8_t* viewport, const uint8_t* image) {
+    walkImage(x, y, width, height, viewport, image, [=](uint8_t& d, uint8_t) {
+        if (d >= low && d <= high) d = static_cast<uint8_t>(d + delta);
+    });
+}
+
+void blitBehind(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t low, uint8_t high,
+                uint8_t* viewport, const uint8_t* image) {
+    walkImage(x, y, width, height, viewport, image, [=](uint8_t& d, uint8_t p) {
+        if (d < 7 || (d >= low && d <= high)) d = p;
+    });
+}
+
+void drawWormSprite(int16_t x, int16_t y, const uint8_t* sprite, uint8_t* viewport, uint8_t facing,
+                    uint8_t mode) {
+    if (mode == 0) {
+        walkWindow(x, y, sprite, facing, 8, 11,
+                   [=](int16_t px, int16_t py, uint8_t c) { putViewPixel(px, py, c, viewport); });
+    } else if (mode == 1) {
+        walkWindow(x, y, sprite, facing, 8, 11,
+                   [=](int16_t px, int16_t py, uint8_t c) { putViewPixelShifted(px, py, c, viewport); });
+    }
+}
+
+void shadowWormSprite(int16_t x, int16_t y, const uint8_t* sprite, uint8_t* viewport, uint8_t facing) {
+    walkWindow(x, y, sprite, facing, 8, 11, [=](int16_t px, int16_t py, uint8_t c) {
+        if (c != 0) shadowViewPixel(px, py, viewport);
+    });
+}
+
+void drawMuzzleFlash(int16_t x, int16_t y, const uint8_t* sprite, uint8_t* viewport, uint8_t facing,
+                     uint8_t mode) {
+    // The flash dies down over three frames: each mode keeps only the hotter colours, one
+    // shade cooler.
+    int threshold = 0, cooling = 0;
+    switch (mode) {
+        case 0: threshold = 117; cooling = 5; break;
+        case 1: threshold = 115; cooling = 3; break;
+        case 2: threshold = 113; cooling = 1; break;
+        default: break;
+    }
+    walkWindow(x, y, sprite, facing, 15, 13, [=](int16_t px, int16_t py, uint8_t c) {
+        if (c >= threshold) putViewPixel(px, py, static_cast<uint8_t>(c - cooling), viewport);
+    });
+}
+
+void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, uint8_t* viewport) {
+    walkLine(x1, y1, x2, y2, [=](int16_t x, int16_t y) { putViewPixel(x, y, colour, viewport); });
+}
+
+void drawSparkLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* viewport) {
+    walkLine(x1, y1, x2, y2, [=](int16_t x, int16_t y) {
+        if (Random(5) == 0) putViewPixel(x, y, static_cast<uint8_t>(83 + Random(2)), viewport);
+    });
+}
+
+void drawRopeLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* viewport) {
+    uint8_t colour = 52;
+    walkLine(x1, y1, x2, y2, [&](int16_t x, int16_t y) {
+        ++colour;
+        if (colour == 54) colour = 52;
+        putViewPixel(x, y, colour, viewport);
+    });
+}
+
+void shadowLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t* viewport) {
+    walkLine(x1, y1, x2, y2, [=](int16_t x, int16_t y) { shadowViewPixel(x, y, viewport); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+void drawGlyph(int16_t x, int16_t y, uint8_t* frame, const uint8_t* glyph, uint8_t colour) {
+    // The fast path's bounds are a little tighter than the glyph needs; what falls outside
+    // them takes the tested path, which draws the same pixels.
+    if (x >= 0 && x <= 311 && y >= 0 && y <= 192) {
+        uint8_t* dst = frame + y * frameWidth + x;
+        for (int r = 0; r < glyphRows; ++r, dst += frameWidth, glyph += glyphColumns)
+            for (int c = 0; c < glyphColumns; ++c)
+                if (glyph[c] != 0) dst[c] = colour;
+        return;
+    }
+    // The column test is unsigned, so a glyph starting left of the frame vanishes whole.
+    if (x < 0) return;
+    for (int r = 0; r < glyphRows; ++r) {
+        const int py = y + r;
+        for (int c = 0; c < glyphColumns; ++c) {
+            const int px = x + c;
+            if (glyph[r * glyphColumns + c] != 0 && px < frameWidth && py >= 0 && py < frameHeight)
+                frame[py * frameWidth + px] = colour;
+        }
+    }
+}
+
+void drawText(int16_t x, int16_t y, std::string_view text, uint8_t colour, uint8_t* frame,
+              const Font& font) {
+    if (text.size() > 255) text = text.substr(0, 255);
+    lineAdvance = font.slots[fontGlyphCount - 1][glyphAdvanceByte];
+    const int left = x;
+    int px = x, py = y;
+    uint8_t current = colour;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t ch = static_cast<uint8_t>(text[i]);
+        if (ch == 0) {
+            py += lineAdvance;
+            px = left;
+            continue;
+        }
+        if (ch == 255) {
+            // An escape cut off by the end of the text has nothing left to draw.
+            if (i + 1 < n && colour == 1) current = static_cast<uint8_t>(text[i + 1]);
+            i += 2;
+            if (i >= n) break;
+            ch = static_cast<uint8_t>(text[i]);
+        }
+        const uint8_t* glyph = glyphOf(font, ch);
+        if (!glyph) continue;
+        const int w = glyph[glyphAdvanceByte];
+        if (px > frameWidth - 1 - w) {
+            py += lineAdvance;
+            px = left;
+        }
+        drawGlyph(static_cast<int16_t>(px), static_cast<int16_t>(py), frame, glyph, current);
+        px += w;
+    }
+}
+
+int16_t textWidth(std::string_view text, const Font& font) {
+    if (text.size() > 255) text = text.substr(0, 255);
+    int width = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint8_t ch = static_cast<uint8_t>(text[i]);
+        if (ch == 255) {
+            i += 2;
+            if (i >= text.size()) break;
+            ch = static_cast<uint8_t>(text[i]);
+        }
+        if (const uint8_t* glyph = glyphOf(font, ch)) width += glyph[glyphAdvanceByte];
+    }
+    return static_cast<int16_t>(width + 2);
+}
+
+std::string formatTime(int32_t seconds) {
+    auto part = [](int32_t v) {
+        std::string s = std::to_string(v);
+        return v < 10 ? "0" + s : s;
+    };
+    std::string s = part(seconds / 60) + ":" + part(seconds % 60);
+    return s.substr(0, 5);
+}
+
+std::string hexWord(uint16_t value) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s(4, '0');
+    for (int i = 3; i >= 0; --i, value >>= 4) s[i] = digits[value & 15];
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Palette
+
+void setPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+    platform::setDacEntry(index, red, green, blue);
+}
+
+void getPaletteEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
+    platform::getDacEntry(index, red, green, blue);
+}
+
+void setPalette(const uint8_t* palette) {
+    for (int i = 0; i < 256; ++i) setPaletteEntry(uint8_t(i), palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
+}
+
+void readPalette(uint8_t* palette) {
+    for (int i = 0; i < 256; ++i) getPaletteEntry(uint8_t(i), palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
+}
+
+void setPaletteEntryFrom(const uint8_t* palette, uint8_t index) {
+    setPaletteEntry(index, palette[3 * index], palette[3 * index + 1], palette[3 * index + 2]);
+}
+
+void setPaletteBrightness(const uint8_t* palette, uint16_t level) {
+    // A private copy, so a caller may pass what the DAC was read into and rewrite it.
+    uint8_t copy[768];
+    std::memcpy(copy, palette, sizeof copy);
+    for (int i = 0; i < 256; ++i)
+        setPaletteEntry(uint8_t(i), scaleComponent(copy[3 * i], level), scaleComponent(copy[3 * i + 1], level),
+                        scaleComponent(copy[3 * i + 2], level));
+}
+
+void setPaletteWhiteFade(const uint8_t* palette, uint16_t level) {
+    uint8_t copy[768];
+    std::memcpy(copy, palette, sizeof copy);
+    for (int i = 0; i < 256; ++i)
+        setPaletteEntry(uint8_t(i), whiteComponent(copy[3 * i], level), whiteComponent(copy[3 * i + 1], level),
+                        whiteComponent(copy[3 * i + 2], level));
+}
+
+void rotatePalette(uint8_t first, uint8_t last) {
+    uint8_t r, g, b;
+    getPaletteEntry(last, r, g, b);
+    // Counted in int: with last <= first no entry moves and only the final write happens.
+    for (int i = int(last) - 1; i >= int(first); --i) {
+        uint8_t pr, pg, pb;
+        getPaletteEntry(uint8_t(i), pr, pg, pb);
+        setPaletteEntry(uint8_t(i + 1), pr, pg, pb);
+    }
+    setPaletteEntry(first, r, g, b);
+}
