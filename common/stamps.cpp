@@ -1,0 +1,110 @@
+#include "common/stamps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "common/arena.h"
+
+void stampHole(int x, int y, const uint8_t* shape, const uint8_t* texture, StampMode mode) {
+    for (int r = 0; r < 16; ++r) {
+        int ay = y + r;
+        if (ay < 0) continue;
+        if (ay >= arenaHeight - 1) break;
+        uint8_t* row = arena.rows[ay];
+        const uint8_t* textureRow = texture + (ay & 15) * 16;
+        for (int c = 0; c < 16; ++c) {
+            int ax = x + c;
+            if (ax < 0 || ax >= arenaWidth) continue;
+            uint8_t value = shape[r * 16 + c];
+            uint8_t& pixel = row[ax];
+            if (mode == stampDig) {
+                if (value == 1) {
+                    if (dirtSet.contains(pixel))
+                        pixel = 1;
+                    else if (dirt2Set.contains(pixel))
+                        pixel = 2;
+                } else if (value == 6) {
+                    if (diggableSet.contains(pixel)) pixel = textureRow[ax & 15];
+                }
+            } else {
+                if (!passableSet.contains(pixel)) continue;
+                if (value == 1)
+                    pixel = 1;
+                else if (value == 2)
+                    pixel = 2;
+                else if (value == 6 || value == 10)
+                    pixel = textureRow[ax & 15];
+            }
+        }
+    }
+}
+
+void stampSprite16(int x, int y, const uint8_t* sprite) {
+    for (int r = 0; r < 16 && y + r < arenaHeight; ++r) {
+        if (y + r < 0) continue;
+        for (int c = 0; c < 16; ++c) {
+            int ax = x + c;
+            if (ax < 0 || ax >= arenaWidth) continue;
+            uint8_t p = sprite[r * 16 + c];
+            if (p != 0) setArenaPixel(ax, y + r, p);
+        }
+    }
+}
+
+void stampSprite7(int x, int y, const uint8_t* sprite) {
+    for (int r = 0; r < 7 && y + r < arenaHeight; ++r) {
+        if (y + r < 0) continue;
+        for (int c = 0; c < 7; ++c) {
+            int ax = x + c;
+            if (ax < 0 || ax >= arenaWidth) continue;
+            uint8_t p = sprite[r * 7 + c];
+            if (p == 0) continue;
+            uint8_t under = arenaPixel(ax, y + r);
+            setArenaPixel(ax, y + r, stampAsIsSet.contains(under) ? p : static_cast<uint8_t>(p + 3));
+        }
+    }
+}
+
+bool isAreaFreeOfRock(int x, int y, int size) {
+    int x0 = std::max(x, 0), x1 = std::min(x + size, arenaWidth - 1);
+    int y0 = std::max(y, 0), y1 = std::min(y + size, arenaHeight - 1);
+    for (int ay = y0; ay <= y1; ++ay)
+        for (int ax = x0; ax <= x1; ++ax)
+            if (rockSet.contains(arenaPixel(ax, ay))) return false;
+    return true;
+}
+
+bool isPlacementClear(int x, int y, int px1, int py1, int px2, int py2) {
+    if (std::abs(px1 - x) <= 160 && std::abs(py1 - y) <= 160) return false;
+    if (std::abs(px2 - x) <= 160 && std::abs(py2 - y) <= 160) return false;
+    for (int ay = y - 4; ay <= y + 4; ++ay)
+        for (int ax = x - 3; ax <= x + 3; ++ax)
+            if (isInsideArena(ax, ay) && rockSet.contains(arenaPixel(ax, ay))) return false;
+    return true;
+}
+
+int32_t distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    // The differences wrap at 32 bits as the original's did; the squares are taken in floating
+    // point, so they cannot overflow.
+    double dx = static_cast<int32_t>(static_cast<uint32_t>(x1) - static_cast<uint32_t>(x2));
+    double dy = static_cast<int32_t>(static_cast<uint32_t>(y1) - static_cast<uint32_t>(y2));
+    double d = std::sqrt(dx * dx + dy * dy);
+    return d >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(d);
+}
+
+void applyShadow(int x0, int y0, int x1, int y1, bool shadowsOn) {
+    if (!shadowsOn) return;
+    // Only pixels whose caster (x + 3, y - 3) is inside the arena take part.
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, arenaWidth - 1 - shadowOffset);
+    y0 = std::max(y0, shadowOffset);
+    y1 = std::min(y1, arenaHeight - 1);
+    for (int x = x0; x <= x1; ++x) {
+        for (int y = y0; y <= y1; ++y) {
+            uint8_t pixel = arenaPixel(x, y);
+            uint8_t shaded = shadowedColour(pixel, arenaPixel(x + shadowOffset, y - shadowOffset));
+            if (shaded != pixel) setArenaPixel(x, y, shaded);
+        }
+    }
+}

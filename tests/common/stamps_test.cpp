@@ -1,0 +1,198 @@
+#include "common/stamps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "common/arena.h"
+#include "tests/common/arena_fixture.h"
+
+namespace {
+
+using Sprite16 = std::array<uint8_t, 256>;
+
+Sprite16 filled(uint8_t value) {
+    Sprite16 s;
+    s.fill(value);
+    return s;
+}
+
+// A texture whose every pixel tells its own position, so a wrong tiling cannot hide.
+Sprite16 positionTexture() {
+    Sprite16 s;
+    for (int i = 0; i < 256; ++i) s[i] = static_cast<uint8_t>(i);
+    return s;
+}
+
+class Stamps : public ArenaFixture {};
+
+TEST_F(Stamps, DiggingNeverChangesRock) {
+    Sprite16 texture = positionTexture();
+    for (uint8_t value : {1, 2, 6, 10}) {
+        fill(24);
+        Sprite16 shape = filled(value);
+        stampHole(100, 100, shape.data(), texture.data(), stampDig);
+        EXPECT_EQ(countColour(24), arenaWidth * arenaHeight) << int(value);
+    }
+}
+
+TEST_F(Stamps, ShapeValuesInBothModes) {
+    Sprite16 texture = filled(99);
+    struct Case { uint8_t under, value; StampMode mode; uint8_t result; };
+    const Case cases[] = {
+        {14, 1, stampDig, 1},    {95, 1, stampDig, 2},     {2, 1, stampDig, 2},   {1, 1, stampDig, 1},
+        {161, 1, stampDig, 161}, {14, 2, stampDig, 14},    {14, 6, stampDig, 99}, {95, 6, stampDig, 99},
+        {161, 6, stampDig, 161}, {14, 10, stampDig, 14},   {14, 3, stampDig, 14},
+        {14, 1, stampAdd, 14},   {14, 6, stampAdd, 14},    {24, 10, stampAdd, 24},
+        {160, 1, stampAdd, 1},   {167, 2, stampAdd, 2},    {130, 6, stampAdd, 99}, {1, 10, stampAdd, 99},
+        {164, 3, stampAdd, 164}, {164, 255, stampAdd, 164}, {0, 6, stampAdd, 0},
+    };
+    for (const Case& c : cases) {
+        fill(c.under);
+        Sprite16 shape = filled(0);
+        shape[5 * 16 + 5] = c.value;
+        stampHole(200, 100, shape.data(), texture.data(), c.mode);
+        EXPECT_EQ(arenaPixel(205, 105), c.result)
+            << "value " << int(c.value) << " over " << int(c.under) << (c.mode == stampDig ? " dig" : " add");
+        EXPECT_EQ(countColour(c.under), arenaWidth * arenaHeight - (c.result != c.under));
+    }
+}
+
+TEST_F(Stamps, BottomRowIsNeverDugButSpritesReachIt) {
+    Sprite16 shape = filled(6), texture = filled(150), sprite = filled(20);
+    fill(14);
+    stampHole(10, 340, shape.data(), texture.data(), stampDig);
+    for (int y = 340; y <= 348; ++y) EXPECT_EQ(arenaPixel(10, y), 150) << y;
+    EXPECT_EQ(arenaPixel(10, 349), 14);
+    EXPECT_EQ(arenaPixel(10, 339), 14);
+
+    stampSprite16(30, 340, sprite.data());
+    for (int y = 340; y <= 349; ++y) EXPECT_EQ(arenaPixel(30, y), 20) << y;
+    EXPECT_EQ(arenaPixel(30, 339), 14);
+}
+
+TEST_F(Stamps, OverlappingHolesShareOneTexture) {
+    Sprite16 shape = filled(6), texture = positionTexture();
+    fill(14);
+    stampHole(5, 9, shape.data(), texture.data(), stampDig);
+    fill(14);  // the second hole alone, at an offset that is not a multiple of 16
+    stampHole(13, 20, shape.data(), texture.data(), stampDig);
+    stampHole(5, 9, shape.data(), texture.data(), stampDig);
+    for (int y = 9; y < 36; ++y)
+        for (int x = 5; x < 29; ++x)
+            if (arenaPixel(x, y) != 14) ASSERT_EQ(arenaPixel(x, y), (y & 15) * 16 + (x & 15)) << x << "," << y;
+    EXPECT_EQ(arenaPixel(13, 20), (20 & 15) * 16 + 13);
+}
+
+TEST_F(Stamps, EveryStampClipsAtEachEdge) {
+    Sprite16 shape = filled(6), texture = filled(150), sprite = filled(20);
+    std::array<uint8_t, 49> small;
+    small.fill(82);
+    const int corners[][2] = {{-8, -8}, {496, -8}, {-8, 342}, {496, 342}, {-20, 100}, {600, 100}, {100, -30}, {100, 400}, {-3, 345}, {500, 345}};
+    for (auto [x, y] : corners) {
+        fill(14);
+        stampSprite16(x, y, sprite.data());
+        int overlapX = std::max(0, std::min(x + 16, arenaWidth) - std::max(x, 0));
+        int overlapY = std::max(0, std::min(y + 16, arenaHeight) - std::max(y, 0));
+        EXPECT_EQ(countColour(20), overlapX * overlapY) << x << "," << y;
+        // The guard bytes around the grid are checked when the test ends.
+        stampHole(x, y, shape.data(), texture.data(), stampDig);
+        stampHole(x, y, shape.data(), texture.data(), stampAdd);
+        stampSprite7(x, y, small.data());
+        isAreaFreeOfRock(x, y, 32);
+    }
+}
+
+TEST_F(Stamps, SmallStampTakesTheRockTwinOverRock) {
+    std::array<uint8_t, 49> small{};
+    small[3 * 7 + 3] = 82;
+    struct Case { uint8_t under, result; };
+    for (Case c : {Case{25, 85}, Case{14, 82}, Case{161, 82}, Case{2, 82}, Case{0, 85}}) {
+        fill(c.under);
+        stampSprite7(50, 50, small.data());
+        EXPECT_EQ(arenaPixel(53, 53), c.result) << int(c.under);
+        EXPECT_EQ(arenaPixel(52, 53), c.under) << "transparent pixels are skipped";
+    }
+}
+
+TEST_F(Stamps, RockFreeSquareIncludesBothEnds) {
+    fill(14);
+    EXPECT_TRUE(isAreaFreeOfRock(100, 100, 32));
+    setArenaPixel(132, 132, 20);
+    EXPECT_FALSE(isAreaFreeOfRock(100, 100, 32));
+    EXPECT_TRUE(isAreaFreeOfRock(100, 100, 31));
+    setArenaPixel(0, 349, 21);
+    EXPECT_FALSE(isAreaFreeOfRock(-16, 340, 32));  // the part inside the arena still counts
+    EXPECT_TRUE(isAreaFreeOfRock(-40, 360, 32));    // nothing of it inside
+}
+
+TEST_F(Stamps, PlacementNeedsDistanceAndNoRock) {
+    fill(160);
+    struct Case { int px, py; bool clear; };
+    const Case cases[] = {
+        {400, 400, false}, {240, 240, false}, {80, 80, false}, {401, 80, true}, {80, 401, true},
+        {79, 240, true},   {-160, -160, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isPlacementClear(240, 240, c.px, c.py, -160, -160), c.clear) << c.px << "," << c.py;
+        EXPECT_EQ(isPlacementClear(240, 240, -160, -160, c.px, c.py), c.clear) << c.px << "," << c.py;
+    }
+    // The box is 7 wide and 9 high around the spot.
+    const int rocks[][3] = {{243, 244, 0}, {237, 236, 0}, {244, 240, 1}, {240, 245, 1}, {236, 240, 1}};
+    for (auto [x, y, clear] : rocks) {
+        fill(160);
+        setArenaPixel(x, y, 23);
+        EXPECT_EQ(isPlacementClear(240, 240, -160, -160, -160, -160), clear == 1) << x << "," << y;
+    }
+    // A box reaching out of the arena is clipped.
+    fill(160);
+    EXPECT_TRUE(isPlacementClear(1, 1, -160, -160, -160, -160));
+    EXPECT_TRUE(isPlacementClear(503, 349, -160, -160, -160, -160));
+}
+
+TEST(Distance, TruncatedEuclidean) {
+    struct Case { int32_t x1, y1, x2, y2, d; };
+    const Case cases[] = {
+        {0, 0, 3, 4, 5},       {0, 0, 1, 1, 1},      {3, 4, 0, 0, 5},       {-5, -5, -5, -5, 0},
+        {0, 0, 100000, 0, 100000},                   {0, 0, 2, 2, 2},       {10, 0, 0, 10, 14},
+    };
+    for (const Case& c : cases) EXPECT_EQ(distance(c.x1, c.y1, c.x2, c.y2), c.d);
+    // Differences wrap at 32 bits instead of overflowing.
+    EXPECT_EQ(distance(INT32_MAX, 0, INT32_MIN, 0), 1);
+}
+
+class Shadows : public ArenaFixture {};
+
+TEST_F(Shadows, PixelsWhoseCasterIsOutsideAreLeftAlone) {
+    fill(164);
+    applyShadow(-10, -10, 520, 360, true);
+    for (int y = 0; y < arenaHeight; ++y) {
+        for (int x = 0; x < arenaWidth; ++x) {
+            bool casterInside = x + 3 < arenaWidth && y - 3 >= 0;
+            ASSERT_EQ(arenaPixel(x, y), casterInside ? 160 : 164) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(Shadows, FollowsTheTerrainBothWays) {
+    fill(161);
+    setArenaPixel(203, 97, 20);  // rock, casting onto (200, 100)
+    setArenaPixel(303, 97, 1);   // a dug rim casts too
+    setArenaPixel(403, 97, 130); // passable but not solid: no shadow
+    applyShadow(190, 90, 420, 110, false);
+    EXPECT_EQ(countColour(161), arenaWidth * arenaHeight - 3) << "switched off: nothing changes";
+    applyShadow(190, 90, 420, 110, true);
+    EXPECT_EQ(arenaPixel(200, 100), 165);
+    EXPECT_EQ(arenaPixel(300, 100), 165);
+    EXPECT_EQ(arenaPixel(400, 100), 161);
+    EXPECT_EQ(arenaPixel(201, 100), 161);
+
+    setArenaPixel(203, 97, 162);  // the rock is dug away to background
+    applyShadow(190, 90, 210, 110, true);
+    EXPECT_EQ(arenaPixel(200, 100), 161);
+    EXPECT_EQ(arenaPixel(300, 100), 165) << "outside the box";
+}
+
+}  // namespace
