@@ -1,0 +1,98 @@
+#include "game/startup/command_line.h"
+
+#include <cstdlib>
+
+#include "common/random.h"
+#include "game/render/frame.h"
+#include "game/sound/sound.h"
+#include "game/startup/options.h"
+
+namespace {
+
+bool toInt32(const std::string& text, int32_t& out) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return false;
+    int64_t v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+        if (v > 2147483648LL) return false;
+    }
+    if (negative) v = -v;
+    if (v > INT32_MAX || v < INT32_MIN) return false;
+    out = int32_t(v);
+    return true;
+}
+
+// The name of "/L" and "/O": upper case, at most 8 characters.
+std::string upperName(const std::string& argument) {
+    std::string name;
+    for (char c : argument) {
+        if (name.size() >= 8) break;
+        name += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    }
+    return name;
+}
+
+enum class Match { whole, prefix };
+
+struct Switch {
+    const char* text;
+    Match match;
+    void (*apply)(const std::string& argument);
+};
+
+const Switch switches[] = {
+    {"/b", Match::prefix, [](const std::string& a) { options.bloodAmount = int16_t(roundBlood(parseNumber(a))); }},
+    {"/B", Match::prefix, [](const std::string& a) { options.bloodAmount = int16_t(roundBlood(parseNumber(a))); }},
+    {"+", Match::whole, [](const std::string&) { options.screenSync = 0; }},
+    {"/R1", Match::whole, [](const std::string&) { options.cpuControlled[0] = 1; }},
+    {"/r1", Match::whole, [](const std::string&) { options.cpuControlled[0] = 1; }},
+    {"/R2", Match::whole, [](const std::string&) { options.cpuControlled[1] = 1; }},
+    {"/r2", Match::whole, [](const std::string&) { options.cpuControlled[1] = 1; }},
+    {"/1", Match::prefix, [](const std::string& a) { options.playerName[0].set(a.substr(0, 20)); }},
+    {"/2", Match::prefix, [](const std::string& a) { options.playerName[1].set(a.substr(0, 20)); }},
+    {"/m", Match::whole, [](const std::string&) { options.showMap = 0; }},
+    {"/M", Match::whole, [](const std::string&) { options.showMap = 0; }},
+    {"/L", Match::prefix, [](const std::string& a) { options.arenaName.set(upperName(a)); options.randomArena = 0; }},
+    {"/l", Match::prefix, [](const std::string& a) { options.arenaName.set(upperName(a)); options.randomArena = 0; }},
+    {"/O", Match::prefix, [](const std::string& a) { currentSetName.set(upperName(a)); }},
+    {"/o", Match::prefix, [](const std::string& a) { currentSetName.set(upperName(a)); }},
+    {"/T", Match::prefix, [](const std::string& a) { options.loadingTimes = uint16_t(parseNumber(a)); }},
+    {"/t", Match::prefix, [](const std::string& a) { options.loadingTimes = uint16_t(parseNumber(a)); }},
+    {"/N", Match::whole, [](const std::string&) { soundEnabled = 0; }},
+    {"/n", Match::whole, [](const std::string&) { soundEnabled = 0; }},
+    {"/S", Match::prefix, [](const std::string& a) { drawEvery = uint16_t(parseNumber(a)); }},
+    {"/s", Match::prefix, [](const std::string& a) { drawEvery = uint16_t(parseNumber(a)); }},
+};
+
+}  // namespace
+
+int32_t parseNumber(const std::string& text) {
+    int32_t n = 0;
+    const bool ok = toInt32(text, n);
+    seedRandomFromClock();
+    return ok ? n : int32_t(randomSeed);
+}
+
+int32_t roundBlood(int32_t n) {
+    // Computed wide: near the 32-bit limit the sum would overflow, and wraps as the original did.
+    int64_t v = n;
+    if (n % 25 > 12) v += 25;
+    v -= v % 25;
+    return int32_t(uint32_t(v));
+}
+
+void parseCommandLine(const std::vector<std::string>& parameters) {
+    for (const std::string& p : parameters) {
+        for (const Switch& s : switches) {
+            const std::string text = s.text;
+            if (s.match == Match::whole ? p == text : p.compare(0, 2, text) == 0 && text.size() == 2)
+                s.apply(s.match == Match::whole ? std::string() : p.substr(2));
+        }
+        // drawEvery divides the frame count, so it is kept to 0..5 (16-bit, as typed).
+        drawEvery = uint16_t(std::abs(int16_t(drawEvery)) % 6);
+    }
+}

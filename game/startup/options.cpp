@@ -1,0 +1,101 @@
+// The option set and its files: the record, grubo.opt naming the current set, and names.dat.
+#include "game/startup/options.h"
+
+#include <cstring>
+
+#include "common/files.h"
+#include "common/random.h"
+#include "platform/platform.h"
+
+namespace {
+
+OptionSet makeDefaults() {
+    OptionSet o{};
+    o.maxBonuses = 4;
+    o.loadingTimes = 100;
+    o.startLives = 15;
+    o.timeToLose = 600;
+    o.flagsToWin = 20;
+    o.screenSync = 1;
+    o.showMap = 1;
+    o.randomArena = 1;
+    o.bloodAmount = 100;
+    o.gameType = gameDeathmatch;
+    o.shadows = 1;
+    const uint8_t colours[2][3] = {{26, 26, 62}, {15, 43, 15}};
+    std::memcpy(o.wormColour, colours, sizeof colours);
+    o.maxHealth[0] = o.maxHealth[1] = 100;
+    o.setLabel.set("GRUBO");
+    const uint8_t keys[2][actionCount] = {{19, 33, 32, 34, 29, 42, 56}, {160, 168, 163, 165, 117, 144, 54}};
+    std::memcpy(o.keyBindings, keys, sizeof keys);
+    return o;
+}
+
+const char* const defaultSetName = "GRUBO";
+
+std::string setFileName(const std::string& name) { return name + ".dat"; }
+
+}  // namespace
+
+const OptionSet defaultOptions = makeDefaults();
+OptionSet options = defaultOptions;
+PString<8> currentSetName{};
+bool nameWasEmpty[2] = {false, false};
+PString<12> loadedArenaName{};
+
+void loadOptionSet(const std::string& name) {
+    currentSetName.set(name);
+    // A shorter file replaces only the bytes it holds; a longer one gives no more than the record.
+    readFileBlock(setFileName(currentSetName.str()), &options, 0, sizeof(OptionSet));
+    for (int p = 0; p < 2; ++p) nameWasEmpty[p] = options.playerName[p].empty();
+}
+
+void saveOptionSet(const std::string& requested) {
+    for (int p = 0; p < 2; ++p)
+        if (nameWasEmpty[p]) options.playerName[p].set("");
+    std::string name = requested.substr(0, 8);
+    if (name.empty()) {
+        name = defaultSetName;
+        if (currentSetName.empty()) currentSetName.set(defaultSetName);
+        platform::DosFile opt;
+        opt.create("grubo.opt");
+        opt.writeLine(currentSetName.str());
+        opt.close();
+    }
+    currentSetName.set(name);
+    platform::DosFile set;
+    set.create(setFileName(name));
+    set.write(&options, sizeof(OptionSet));
+    set.close();
+}
+
+void pickRandomName(int player) {
+    platform::DosFile f;
+    if (!f.openRead("names.dat")) return;
+    std::string line;
+    uint32_t count = 0;
+    while (f.readLine(line) && !line.empty()) ++count;
+    f.seek(0);
+    const uint32_t r = Random(count);
+    for (uint32_t i = 0; i <= r; ++i) {
+        if (!f.readLine(line)) line.clear();
+        options.playerName[player].set(line.substr(0, 20));
+    }
+}
+
+void loadOptionsAtStartup() {
+    seedRandomFromClock();
+    options = defaultOptions;
+    std::string first;
+    platform::DosFile opt;
+    if (opt.openRead("grubo.opt")) {
+        opt.readLine(first);
+        opt.close();
+    }
+    first = first.substr(0, 8);
+    currentSetName.set(first.empty() ? std::string(defaultSetName) : first);
+    loadOptionSet(currentSetName.str());
+    loadedArenaName.set(options.arenaName.str());
+    for (int p = 0; p < 2; ++p)
+        if (options.playerName[p].empty()) pickRandomName(p);
+}

@@ -1,0 +1,151 @@
+// The spine of the game: start-up in its order, the top-level flow between the main menu and the
+// rounds, and the shutdown.
+#include "game/startup/startup.h"
+
+#include <cstring>
+
+#include "common/arena.h"
+#include "common/font.h"
+#include "common/graphics.h"
+#include "common/palette.h"
+#include "common/random.h"
+#include "common/sprite_bank.h"
+#include "game/arena/arena_build.h"
+#include "game/menus/main_menu.h"
+#include "game/render/frame.h"
+#include "game/render/palette.h"
+#include "game/round/round.h"
+#include "game/sound/sound.h"
+#include "game/startup/blocks.h"
+#include "game/startup/command_line.h"
+#include "game/startup/console.h"
+#include "game/startup/options.h"
+#include "game/weapons/pools.h"
+#include "game/worms/keyboard.h"
+#include "game/worms/worm.h"
+#include "platform/platform.h"
+
+uint8_t* frameBuffer = nullptr;
+uint8_t* menuBuffer = nullptr;
+
+namespace {
+
+void* fixedBlock(size_t bytes) {
+    void* p = platform::heapAlloc(bytes);
+    if (!p) platform::outOfMemoryStop();
+    return p;
+}
+
+// The message colour the menus animate.
+constexpr uint8_t messageColour = 169;
+
+// The worm fields a game starts with, beyond those of a fresh record; the integer part of each
+// view's shake is 2 at the first game and 0 at every new game after it.
+void startWorms(bool firstGame) {
+    resetWorms();
+    for (int v = 0; v < 2; ++v) {
+        viewShake[v] = firstGame ? 2 << 16 : (viewShake[v] & 0xFFFF);
+        cameraX[v] = 0;
+        cameraY[v] = 0;
+    }
+}
+
+void startNewGame() {
+    setPaletteEntry(messageColour, 42, 42, 62);
+    const bool rebuild = options.regenerateLevel || loadedArenaName.str() != options.arenaName.str();
+    if (rebuild) {
+        const std::string message =
+            options.randomArena ? std::string("Generating Arena...") : "Loading Arena: " + options.arenaName.str();
+        drawText(125, 96, message, messageColour, platform::graphicsPage());
+        buildArena();
+    }
+    loadedArenaName.set(options.arenaName.str());
+    clearPools();
+    startWorms(false);
+    // The weapon selection of the new game chooses each worm's current slot.
+    worms[0].currentSlot = 0;
+    worms[1].currentSlot = 0;
+}
+
+}  // namespace
+
+void allocateFixedBlocks() {
+    frameBuffer = static_cast<uint8_t*>(fixedBlock(64000));
+    menuBuffer = static_cast<uint8_t*>(fixedBlock(320 * menuBufferRows));
+    // The pools and the worm table are static storage; the heap is charged their sizes, so a
+    // machine short of memory runs short at the same point as before.
+    fixedBlock(1386);   // bonuses
+    fixedBlock(12020);  // shots
+    fixedBlock(4907);   // explosions
+    fixedBlock(12020);  // fragments
+    fixedBlock(11917);  // blood drops
+    sprites16 = static_cast<uint8_t*>(fixedBlock(sprites16Count * 256));
+    sprites7 = static_cast<uint8_t*>(fixedBlock(sprites7Count * 49));
+    sprites4 = static_cast<uint8_t*>(fixedBlock(sprites4Count * 16));
+    fixedBlock(510);  // worm table
+}
+
+void runGame() {
+    itWorm = 2;
+    setWormColours(0);
+    setWormColours(1);
+    buildArena();
+    clearPools();
+    startWorms(true);
+    gameOver = 1;
+    for (;;) {
+        const int choice = runMainMenu(gameOver);
+        if (choice > 1) return;
+        if (choice == 1) startNewGame();
+        runRound(choice == 1);
+    }
+}
+
+int programBody() {
+    soundResetState();
+    resetRowTables();
+    platform::setTextFont(&gameFont.slots[0][0], fontFirstCode, fontGlyphCount);
+    clearTextScreen();
+    uint8_t* page = platform::textPage();
+    for (int c = 0; c < 80; ++c) page[c * 2 + 1] = 0x40;
+    textTitleLine(0, 0, std::string("\0\x0F\x04", 3) + titleText());
+    platform::heapMark();
+    allocateFixedBlocks();
+    platform::consoleWrite("\n");
+    if (!allocRowTable(arena, arenaWidth, arenaHeight)) {
+        platform::consoleWrite("Not enough free conventional memory!\n");
+        platform::heapRelease();
+        platform::exitProgram(0);
+    }
+    platform::consoleWrite("Loading & thinking...");
+    loadOptionsAtStartup();
+    loadGraphicsBank();
+    platform::consoleWrite("OK\n");
+    parseCommandLine(platform::commandLine());
+    soundStartup();
+    platform::consoleWrite("\nPress any key...\n");
+    buildMaterialUnions();
+    flushKeyboard();
+    installKeyboard();
+    while (!anyKeyDown()) platform::idle();
+    {
+        uint8_t saved[768];
+        readPalette(saved);
+        for (int level = 32; level >= 0; --level) {
+            waitRetrace();
+            setPaletteBrightness(saved, uint16_t(level));
+        }
+    }
+    setVideoMode(0x13);
+    runGame();
+
+    setVideoMode(3);
+    removeKeyboard();
+    saveOptionSet("");
+    flushKeyboard();
+    freeRowTable(arena);
+    soundShutdown();
+    platform::heapRelease();
+    textTitleLine(0, 0, std::string("\0\x0F\x00", 3) + titleText());
+    return 0;
+}

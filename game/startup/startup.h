@@ -1,0 +1,8 @@
+// The program body of the game: start-up, the flow between menu and rounds, shutdown.
+#pragma once
+
+// Runs the whole program and returns its exit code.
+int programBody();
+
+// The top-level flow; returns when the player chooses "Quit".
+void runGame();

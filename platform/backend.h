@@ -1,0 +1,56 @@
+// What the two back ends (window and headless) provide to the common machine code. Everything
+// else of the machine (ports, interrupts, console, memory, files) is the same for both.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform::detail {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // One tick of the 70 Hz clock passes: show the page, deliver what input is due.
+    virtual void tick() = 0;
+    // The program waits for input; headless jumps to the next event.
+    virtual void idle() = 0;
+    // Delivers input that is due now, without letting time pass.
+    virtual void poll() = 0;
+    virtual TimeOfDay timeOfDay() = 0;
+    virtual void mouseState(int16_t& x, int16_t& y, uint16_t& buttons) = 0;
+    virtual void audioStart(uint32_t rate, int bits, int channels, AudioPull pull) = 0;
+    virtual void audioStop() = 0;
+    // The video mode changed (the window shows the other page).
+    virtual void modeChanged() {}
+    virtual void shutdown() {}
+};
+
+Backend* makeHeadlessBackend();
+Backend* makeSdlBackend();
+
+// State shared between the machine and its back ends.
+extern uint64_t tickCounter;
+
+// A key of the PC keyboard changes: the make or break bytes of its KeyCode (codes above 0x73 are
+// sent after the 0xE0 prefix) go one at a time to the keyboard interrupt.
+void keyEvent(uint8_t keyCode, bool down);
+
+// The character a key gives to the console, replacing what the BIOS would have worked out from the
+// key alone (the window back end knows the host's keyboard layout).
+void overrideLastConsoleChar(uint8_t character);
+
+// Renders the screen as shown now into 0xRRGGBB pixels: the graphics page through the DAC at
+// 320 x 200, or the text page at 640 x 200. Returns the width and height.
+void renderScreen(uint32_t* pixels, int& width, int& height);
+constexpr int maxScreenPixels = 640 * 200;
+
+// The recorder of GRUBO_RECORD: every input event and clock read, stamped with its tick.
+void recordLine(const std::string& line);
+bool recording();
+
+std::string formatTime(const TimeOfDay& t);
+bool parseTime(const std::string& text, TimeOfDay& t);
+
+}  // namespace platform::detail

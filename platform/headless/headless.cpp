@@ -1,0 +1,225 @@
+// The headless machine: no window and no audio device. Time is a virtual 70 Hz clock, input comes
+// from an input script, pictures and sound go to files. The same script and settings always give
+// the same run.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/backend.h"
+#include "platform/script.h"
+
+namespace platform::detail {
+namespace {
+
+class WavWriter {
+public:
+    void open(const std::string& name, uint32_t rate, int bits, int channels) {
+        file_ = fopen(name.c_str(), "wb");
+        if (!file_) {
+            fprintf(stderr, "cannot write %s\n", name.c_str());
+            return;
+        }
+        rate_ = rate;
+        bits_ = bits;
+        channels_ = channels;
+        writeHeader();
+    }
+    bool isOpen() const { return file_ != nullptr; }
+    void write(const uint8_t* data, size_t bytes) {
+        if (!file_) return;
+        fwrite(data, 1, bytes, file_);
+        dataBytes_ += uint32_t(bytes);
+    }
+    void close() {
+        if (!file_) return;
+        fseek(file_, 0, SEEK_SET);
+        writeHeader();
+        fclose(file_);
+        file_ = nullptr;
+    }
+
+private:
+    void put32(uint32_t v) {
+        uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        fwrite(b, 1, 4, file_);
+    }
+    void put16(uint16_t v) {
+        uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+        fwrite(b, 1, 2, file_);
+    }
+    void writeHeader() {
+        fwrite("RIFF", 1, 4, file_);
+        put32(36 + dataBytes_);
+        fwrite("WAVEfmt ", 1, 8, file_);
+        put32(16);
+        put16(1);
+        put16(uint16_t(channels_));
+        put32(rate_);
+        put32(rate_ * uint32_t(channels_ * bits_ / 8));
+        put16(uint16_t(channels_ * bits_ / 8));
+        put16(uint16_t(bits_));
+        fwrite("data", 1, 4, file_);
+        put32(dataBytes_);
+    }
+    FILE* file_ = nullptr;
+    uint32_t rate_ = 22050, dataBytes_ = 0;
+    int bits_ = 8, channels_ = 1;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend() {
+        const char* clock = getenv("GRUBO_CLOCK");
+        if (clock && *clock && !parseTime(clock, start_))
+            fprintf(stderr, "GRUBO_CLOCK: expected HH:MM:SS.CC, using 00:00:00.00\n");
+        const char* maxTicks = getenv("GRUBO_MAX_TICKS");
+        if (maxTicks && *maxTicks) maxTicks_ = strtoull(maxTicks, nullptr, 10);
+        const char* script = getenv("GRUBO_SCRIPT");
+        if (script && *script) {
+            std::ifstream in(script, std::ios::binary);
+            if (!in) {
+                fprintf(stderr, "cannot read the input script %s\n", script);
+            } else {
+                std::stringstream text;
+                text << in.rdbuf();
+                // Recorded clock reads are answered when the program reads the clock; the rest is input.
+                for (ScriptEvent& e : parseScript(text.str(), script))
+                    (e.kind == ScriptEvent::clock ? clocks_ : events_).push_back(e);
+            }
+        }
+        const char* wav = getenv("GRUBO_WAV");
+        if (wav && *wav) wavName_ = wav;
+    }
+
+    void tick() override {
+        ++tickCounter;
+        if (tickCounter > maxTicks_) {
+            fprintf(stderr, "GRUBO_MAX_TICKS reached after %llu ticks\n", (unsigned long long)maxTicks_);
+            exitProgram(124);
+        }
+        playAudio(1);
+        deliverDue();
+    }
+
+    void idle() override {
+        if (deliverDue()) return;
+        const size_t i = next_;
+        if (i >= events_.size()) {
+            fflush(stdout);
+            fprintf(stderr, "input script used up while the program waits for input (tick %llu)\n",
+                    (unsigned long long)tickCounter);
+            exitProgram(124);
+        }
+        const uint64_t target = events_[i].tick > tickCounter ? events_[i].tick : tickCounter + 1;
+        const uint64_t passed = target - tickCounter;
+        if (target > maxTicks_) {
+            tickCounter = maxTicks_;
+            tick();
+        }
+        tickCounter = target;
+        playAudio(passed);
+        deliverDue();
+    }
+
+    void poll() override { deliverDue(); }
+
+    TimeOfDay timeOfDay() override {
+        // A recorded clock read that is due replaces the virtual clock from here on.
+        // One recorded read answers one read of the program.
+        if (nextClock_ < clocks_.size() && clocks_[nextClock_].tick <= tickCounter)
+            setClock(clocks_[nextClock_++].time);
+        const uint64_t hundredths = base_ + (tickCounter - baseTick_) * 100 / 70;
+        const uint64_t day = hundredths % (24ull * 3600 * 100);
+        return {uint8_t(day / 360000), uint8_t(day / 6000 % 60), uint8_t(day / 100 % 60), uint8_t(day % 100)};
+    }
+
+    void mouseState(int16_t& x, int16_t& y, uint16_t& buttons) override {
+        x = int16_t(mouseX_);
+        y = int16_t(mouseY_);
+        buttons = uint16_t(mouseButtons_);
+    }
+
+    void audioStart(uint32_t rate, int bits, int channels, AudioPull pull) override {
+        pull_ = pull;
+        rate_ = rate;
+        frameBytes_ = size_t(bits / 8 * channels);
+        if (!wavName_.empty() && !wav_.isOpen()) wav_.open(wavName_, rate, bits, channels);
+    }
+
+    void audioStop() override { pull_ = nullptr; }
+
+    void shutdown() override { wav_.close(); }
+
+private:
+    void setClock(const TimeOfDay& t) {
+        base_ = ((uint64_t(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
+        baseTick_ = tickCounter;
+    }
+
+    // Delivers the input events due by now.
+    bool deliverDue() {
+        bool any = false;
+        while (next_ < events_.size() && events_[next_].tick <= tickCounter) any |= apply(events_[next_++]);
+        return any;
+    }
+
+    bool apply(const ScriptEvent& e) {
+        switch (e.kind) {
+            case ScriptEvent::press: keyEvent(uint8_t(e.keyCode), true); return true;
+            case ScriptEvent::release: keyEvent(uint8_t(e.keyCode), false); return true;
+            case ScriptEvent::mouse:
+                mouseX_ = e.x;
+                mouseY_ = e.y;
+                mouseButtons_ = e.buttons;
+                if (recording())
+                    recordLine(std::to_string(tickCounter) + " mouse " + std::to_string(e.x) + " " +
+                               std::to_string(e.y) + " " + std::to_string(e.buttons));
+                return true;
+            case ScriptEvent::shot: writeScreenshot(e.fileName); return false;
+            case ScriptEvent::clock: return false;
+        }
+        return false;
+    }
+
+    void playAudio(uint64_t ticksPassed) {
+        if (!pull_) return;
+        for (uint64_t t = 0; t < ticksPassed && pull_; ++t) {
+            sampleClock_ += rate_;
+            const size_t frames = size_t(sampleClock_ / 70);
+            sampleClock_ %= 70;
+            if (frames == 0) continue;
+            buffer_.resize(frames * frameBytes_);
+            pull_(buffer_.data(), buffer_.size());
+            wav_.write(buffer_.data(), buffer_.size());
+        }
+    }
+
+    std::vector<ScriptEvent> events_, clocks_;
+    size_t next_ = 0, nextClock_ = 0;
+    uint64_t maxTicks_ = 10000000;
+    TimeOfDay start_{0, 0, 0, 0};
+    uint64_t base_ = 0, baseTick_ = 0;
+    int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
+    AudioPull pull_ = nullptr;
+    uint32_t rate_ = 22050;
+    size_t frameBytes_ = 1;
+    uint64_t sampleClock_ = 0;
+    std::vector<uint8_t> buffer_;
+    std::string wavName_;
+    WavWriter wav_;
+
+public:
+    void startClock() { setClock(start_); }
+};
+
+}  // namespace
+
+Backend* makeHeadlessBackend() {
+    auto* b = new HeadlessBackend();
+    b->startClock();
+    return b;
+}
+
+}  // namespace platform::detail

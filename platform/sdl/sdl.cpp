@@ -1,0 +1,288 @@
+// The machine in a window: the screen with the 4:3 look of a VGA monitor, the PC keyboard as set-1
+// scan codes, the mouse over the picture, the sound card's output on the audio device, and a
+// steady 70 Hz clock.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sys/time.h>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/cp437.h"
+
+namespace platform::detail {
+namespace {
+
+// Physical keys (by position) to the KeyCodes of a PC keyboard; 0 = no such key.
+uint8_t keyCodeOf(SDL_Scancode s) {
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) return uint8_t(59 + (s - SDL_SCANCODE_F1));
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return uint8_t(2 + (s - SDL_SCANCODE_1));
+    static const struct {
+        SDL_Scancode s;
+        uint8_t code;
+    } table[] = {
+        {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_0, 11}, {SDL_SCANCODE_MINUS, 12}, {SDL_SCANCODE_EQUALS, 13},
+        {SDL_SCANCODE_BACKSPACE, 14}, {SDL_SCANCODE_TAB, 15}, {SDL_SCANCODE_Q, 16}, {SDL_SCANCODE_W, 17},
+        {SDL_SCANCODE_E, 18}, {SDL_SCANCODE_R, 19}, {SDL_SCANCODE_T, 20}, {SDL_SCANCODE_Y, 21},
+        {SDL_SCANCODE_U, 22}, {SDL_SCANCODE_I, 23}, {SDL_SCANCODE_O, 24}, {SDL_SCANCODE_P, 25},
+        {SDL_SCANCODE_LEFTBRACKET, 26}, {SDL_SCANCODE_RIGHTBRACKET, 27}, {SDL_SCANCODE_RETURN, 28},
+        {SDL_SCANCODE_LCTRL, 29}, {SDL_SCANCODE_A, 30}, {SDL_SCANCODE_S, 31}, {SDL_SCANCODE_D, 32},
+        {SDL_SCANCODE_F, 33}, {SDL_SCANCODE_G, 34}, {SDL_SCANCODE_H, 35}, {SDL_SCANCODE_J, 36},
+        {SDL_SCANCODE_K, 37}, {SDL_SCANCODE_L, 38}, {SDL_SCANCODE_SEMICOLON, 39}, {SDL_SCANCODE_APOSTROPHE, 40},
+        {SDL_SCANCODE_GRAVE, 41}, {SDL_SCANCODE_LSHIFT, 42}, {SDL_SCANCODE_BACKSLASH, 43},
+        {SDL_SCANCODE_NONUSHASH, 43}, {SDL_SCANCODE_Z, 44}, {SDL_SCANCODE_X, 45}, {SDL_SCANCODE_C, 46},
+        {SDL_SCANCODE_V, 47}, {SDL_SCANCODE_B, 48}, {SDL_SCANCODE_N, 49}, {SDL_SCANCODE_M, 50},
+        {SDL_SCANCODE_COMMA, 51}, {SDL_SCANCODE_PERIOD, 52}, {SDL_SCANCODE_SLASH, 53}, {SDL_SCANCODE_RSHIFT, 54},
+        {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_LALT, 56}, {SDL_SCANCODE_SPACE, 57},
+        {SDL_SCANCODE_CAPSLOCK, 58}, {SDL_SCANCODE_NUMLOCKCLEAR, 69}, {SDL_SCANCODE_SCROLLLOCK, 70},
+        {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_MINUS, 74},
+        {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_5, 76}, {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_PLUS, 78},
+        {SDL_SCANCODE_KP_1, 79}, {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
+        {SDL_SCANCODE_KP_PERIOD, 83}, {SDL_SCANCODE_NONUSBACKSLASH, 86}, {SDL_SCANCODE_F11, 87},
+        {SDL_SCANCODE_F12, 88},
+        // Sent after the 0xE0 prefix: scan code + 0x58.
+        {SDL_SCANCODE_KP_ENTER, 116}, {SDL_SCANCODE_RCTRL, 117}, {SDL_SCANCODE_KP_DIVIDE, 141},
+        {SDL_SCANCODE_RALT, 144}, {SDL_SCANCODE_HOME, 159}, {SDL_SCANCODE_UP, 160}, {SDL_SCANCODE_PAGEUP, 161},
+        {SDL_SCANCODE_LEFT, 163}, {SDL_SCANCODE_RIGHT, 165}, {SDL_SCANCODE_END, 167}, {SDL_SCANCODE_DOWN, 168},
+        {SDL_SCANCODE_PAGEDOWN, 169}, {SDL_SCANCODE_INSERT, 170}, {SDL_SCANCODE_DELETE, 171},
+        {SDL_SCANCODE_LGUI, 0x5B + 0x58}, {SDL_SCANCODE_RGUI, 0x5C + 0x58}, {SDL_SCANCODE_APPLICATION, 0x5D + 0x58},
+    };
+    for (const auto& e : table)
+        if (e.s == s) return e.code;
+    return 0;
+}
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
+            fprintf(stderr, "cannot open the window: %s (GRUBO_HEADLESS=1 runs without one)\n", SDL_GetError());
+            std::exit(1);
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window_ = SDL_CreateWindow("grubo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            fprintf(stderr, "cannot open the window: %s (GRUBO_HEADLESS=1 runs without one)\n", SDL_GetError());
+            std::exit(1);
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        textures_[0] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+        textures_[1] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 200);
+        SDL_StartTextInput();
+        next_ = Clock::now();
+        present();
+    }
+
+    void tick() override {
+        ++tickCounter;
+        present();
+        const auto period = std::chrono::nanoseconds(1000000000 / 70);
+        next_ += period;
+        const auto now = Clock::now();
+        if (next_ < now - period * 4) next_ = now;  // fell far behind: start counting afresh
+        else if (next_ > now) std::this_thread::sleep_until(next_);
+        pump();
+    }
+
+    void idle() override { tick(); }
+
+    void poll() override {
+        pump();
+        // A program that only polls still shows what it writes.
+        if (Clock::now() - lastPresent_ > std::chrono::milliseconds(15)) present();
+    }
+
+    TimeOfDay timeOfDay() override {
+        timeval tv;
+        gettimeofday(&tv, nullptr);
+        tm local;
+        localtime_r(&tv.tv_sec, &local);
+        return {uint8_t(local.tm_hour), uint8_t(local.tm_min), uint8_t(local.tm_sec), uint8_t(tv.tv_usec / 10000)};
+    }
+
+    void mouseState(int16_t& x, int16_t& y, uint16_t& buttons) override {
+        x = int16_t(mouseX_);
+        y = int16_t(mouseY_);
+        buttons = uint16_t(mouseButtons_);
+    }
+
+    void audioStart(uint32_t rate, int bits, int channels, AudioPull pull) override {
+        audioStop();
+        pull_ = pull;
+        SDL_AudioSpec want{}, have{};
+        want.freq = int(rate);
+        want.format = bits == 16 ? AUDIO_S16LSB : AUDIO_U8;
+        want.channels = uint8_t(channels);
+        want.samples = 512;
+        want.callback = &SdlBackend::audioCallback;
+        want.userdata = this;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device_ == 0) {
+            fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+            return;
+        }
+        SDL_PauseAudioDevice(device_, 0);
+    }
+
+    void audioStop() override {
+        if (device_) SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        pull_ = nullptr;
+    }
+
+    void modeChanged() override { present(); }
+
+    void shutdown() override {
+        audioStop();
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    static void audioCallback(void* self, Uint8* stream, int len) {
+        auto* b = static_cast<SdlBackend*>(self);
+        if (b->pull_) b->pull_(stream, size_t(len));
+        else SDL_memset(stream, 0, size_t(len));
+    }
+
+    void present() {
+        static uint32_t pixels[maxScreenPixels];
+        int w = 0, h = 0;
+        renderScreen(pixels, w, h);
+        SDL_Texture* tex = textures_[w == 320 ? 0 : 1];
+        SDL_UpdateTexture(tex, nullptr, pixels, w * 4);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect dst = pictureRect();
+        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+        SDL_RenderPresent(renderer_);
+        lastPresent_ = Clock::now();
+    }
+
+    // The picture keeps the 4:3 shape of the monitor, centred in the window.
+    SDL_Rect pictureRect() {
+        int ww, wh;
+        SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+        int w = ww, h = ww * 3 / 4;
+        if (h > wh) {
+            h = wh;
+            w = wh * 4 / 3;
+        }
+        return {(ww - w) / 2, (wh - h) / 2, w, h};
+    }
+
+    void updateMouse(int windowX, int windowY) {
+        int ww, wh, ow, oh;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        const double sx = ww ? double(ow) / ww : 1, sy = wh ? double(oh) / wh : 1;
+        const SDL_Rect r = pictureRect();
+        int x = int((windowX * sx - r.x) * 640 / r.w), y = int((windowY * sy - r.y) * 200 / r.h);
+        x = x < 0 ? 0 : x > 639 ? 639 : x;
+        y = y < 0 ? 0 : y > 199 ? 199 : y;
+        setMouse(x, y, mouseButtons_);
+    }
+
+    void setMouse(int x, int y, int buttons) {
+        if (x == mouseX_ && y == mouseY_ && buttons == mouseButtons_) return;
+        mouseX_ = x;
+        mouseY_ = y;
+        mouseButtons_ = buttons;
+        if (recording())
+            recordLine(std::to_string(tickCounter) + " mouse " + std::to_string(x) + " " + std::to_string(y) + " " +
+                       std::to_string(buttons));
+    }
+
+    void screenshot() {
+        char name[64];
+        for (int i = 0; i < 10000; ++i) {
+            snprintf(name, sizeof name, "grubo%04d.png", i);
+            if (FILE* f = fopen(name, "rb")) {
+                fclose(f);
+                continue;
+            }
+            writeScreenshot(name);
+            return;
+        }
+    }
+
+    void pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: exitProgram(0);
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    const bool down = e.type == SDL_KEYDOWN;
+                    const SDL_Scancode s = e.key.keysym.scancode;
+                    if (down && s == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                        fullscreen_ = !fullscreen_;
+                        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        swallowEnter_ = true;
+                        break;
+                    }
+                    if (s == SDL_SCANCODE_RETURN && swallowEnter_) {
+                        if (!down) swallowEnter_ = false;
+                        break;
+                    }
+                    if (e.key.repeat) {
+                        // A held key repeats its make code, as the keyboard itself does.
+                        if (const uint8_t code = keyCodeOf(s)) keyEvent(code, true);
+                        break;
+                    }
+                    if (s == SDL_SCANCODE_PRINTSCREEN) {
+                        keyEvent(130, down);
+                        keyEvent(143, down);
+                        if (down) screenshot();
+                        break;
+                    }
+                    if (const uint8_t code = keyCodeOf(s)) keyEvent(code, down);
+                    break;
+                }
+                case SDL_TEXTINPUT: {
+                    // The host's layout decides the character of the key just pressed.
+                    const unsigned char* t = reinterpret_cast<const unsigned char*>(e.text.text);
+                    uint32_t cp = t[0];
+                    if (cp >= 0xC0 && cp < 0xE0 && t[1]) cp = ((cp & 0x1F) << 6) | (t[1] & 0x3F);
+                    else if (cp >= 0xE0 && cp < 0xF0 && t[1] && t[2])
+                        cp = ((cp & 0x0F) << 12) | ((t[1] & 0x3F) << 6) | (t[2] & 0x3F);
+                    overrideLastConsoleChar(unicodeToCp437(cp));
+                    break;
+                }
+                case SDL_MOUSEMOTION: updateMouse(e.motion.x, e.motion.y); break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    const int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+                    const int b = e.type == SDL_MOUSEBUTTONDOWN ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
+                    setMouse(mouseX_, mouseY_, b);
+                    break;
+                }
+                case SDL_WINDOWEVENT: present(); break;
+                default: break;
+            }
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* textures_[2] = {};
+    SDL_AudioDeviceID device_ = 0;
+    AudioPull volatile pull_ = nullptr;
+    Clock::time_point next_, lastPresent_;
+    int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
+    bool fullscreen_ = false, swallowEnter_ = false;
+};
+
+}  // namespace
+
+Backend* makeSdlBackend() { return new SdlBackend(); }
+
+}  // namespace platform::detail

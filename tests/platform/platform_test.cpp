@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/script.h"
+
+namespace fs = std::filesystem;
+using platform::detail::ScriptEvent;
+
+namespace {
+
+// Every test runs headless in a fresh scratch directory.
+class Machine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("GRUBO_HEADLESS", "1", 1);
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        platform::startMachine(1, argv);
+    }
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("grubo-platform-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    static void writeFile(const std::string& name, const std::string& content) {
+        std::ofstream(name, std::ios::binary) << content;
+    }
+    fs::path dir_, old_;
+};
+
+}  // namespace
+
+TEST(Script, VerbsBecomeTimedEventsInTickOrder) {
+    const auto events = platform::detail::parseScript(
+        "# comment\n"
+        "5 tap 28\n"
+        "2 press 72\n"
+        "2 mouse 700 -3 7\n"
+        "9 shot a.png\n"
+        "nonsense line\n"
+        "3 frobnicate 1\n"
+        "4 clock 12:34:56.78\n",
+        "s");
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].kind, ScriptEvent::press);
+    EXPECT_EQ(events[0].keyCode, 72);
+    // Mouse positions are held to the driver's range and buttons to the two bits.
+    EXPECT_EQ(events[1].kind, ScriptEvent::mouse);
+    EXPECT_EQ(events[1].x, 639);
+    EXPECT_EQ(events[1].y, 0);
+    EXPECT_EQ(events[1].buttons, 3);
+    EXPECT_EQ(events[2].kind, ScriptEvent::clock);
+    EXPECT_EQ(events[2].time.minutes, 34);
+    EXPECT_EQ(events[2].time.hundredths, 78);
+    // A tap is a press and, one tick later, a release.
+    EXPECT_EQ(events[3].tick, 5u);
+    EXPECT_EQ(events[3].kind, ScriptEvent::press);
+    EXPECT_EQ(events[4].tick, 6u);
+    EXPECT_EQ(events[4].kind, ScriptEvent::release);
+    EXPECT_EQ(events[5].fileName, "a.png");
+}
+
+TEST(Script, TypeTapsEachCharacterOneATickWithShiftForCapitals) {
+    const auto events = platform::detail::parseScript("10 type aB\n", "s");
+    // a: press 30 @10, release 30 @11; B: shift @11, press 48 @11, release 48 @12, shift up @12.
+    ASSERT_EQ(events.size(), 6u);
+    const int expected[][3] = {{10, 1, 30}, {11, 0, 30}, {11, 1, 42}, {11, 1, 48}, {12, 0, 48}, {12, 0, 42}};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].tick, uint64_t(expected[i][0]));
+        EXPECT_EQ(events[i].kind == ScriptEvent::press, expected[i][1] == 1);
+        EXPECT_EQ(events[i].keyCode, expected[i][2]);
+    }
+}
+
+TEST_F(Machine, FileNamesAreFoundWhateverTheirCase) {
+    writeFile("CAVE.LEV", "x");
+    EXPECT_EQ(platform::resolveFileName("cave.lev"), "CAVE.LEV");
+    platform::DosFile f;
+    EXPECT_TRUE(f.openRead("Cave.Lev"));
+    EXPECT_FALSE(platform::DosFile().openRead("none.lev"));
+}
+
+TEST_F(Machine, CreateReplacesTheOldFileOnlyWhenClosed) {
+    writeFile("GRUBO.DAT", "old");
+    {
+        platform::DosFile f;
+        f.create("grubo.dat");
+        f.write("new!", 4);
+        // Until it is closed the old file stands untouched.
+        std::ifstream in("GRUBO.DAT");
+        std::string s;
+        in >> s;
+        EXPECT_EQ(s, "old");
+        f.close();
+    }
+    std::ifstream in("GRUBO.DAT");
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "new!");
+    // No temporary file is left behind, and no second file of another case appears.
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(Machine, AnUnfinishedWriteLeavesTheOldFile) {
+    writeFile("A.DAT", "keep");
+    {
+        platform::DosFile f;
+        f.create("A.DAT");
+        f.write("half", 4);
+    }  // destroyed without close: thrown away
+    std::ifstream in("A.DAT");
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(Machine, FindFilesMatchesThePatternInAStableOrder) {
+    for (const char* n : {"b.lev", "A.LEV", "c.txt", "Zed.Lev"}) writeFile(n, "");
+    fs::create_directory("dir.lev");
+    EXPECT_EQ(platform::findFiles("*.lev"), (std::vector<std::string>{"A.LEV", "b.lev", "Zed.Lev"}));
+    EXPECT_EQ(platform::findFiles("?.LEV"), (std::vector<std::string>{"A.LEV", "b.lev"}));
+}
+
+TEST_F(Machine, ReadLineSplitsOnAnyLineEnd) {
+    writeFile("names.dat", "Ann\r\nBob\nCy");
+    platform::DosFile f;
+    ASSERT_TRUE(f.openRead("names.dat"));
+    std::string line;
+    std::vector<std::string> lines;
+    while (f.readLine(line)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+}
+
+TEST_F(Machine, ConsoleGivesExtendedKeysAndAltCombinationsAsZeroThenScanCode) {
+    using platform::detail::keyEvent;
+    keyEvent(56, true);   // Left Alt
+    keyEvent(38, true);   // L
+    keyEvent(38, false);
+    keyEvent(56, false);
+    keyEvent(160, true);  // Up, after the prefix
+    keyEvent(160, false);
+    keyEvent(42, true);   // Shift + a
+    keyEvent(30, true);
+    keyEvent(30, false);
+    keyEvent(42, false);
+    ASSERT_TRUE(platform::keyPressed());
+    EXPECT_EQ(platform::readKey(), 0);
+    EXPECT_EQ(platform::readKey(), 38);
+    EXPECT_EQ(platform::readKey(), 0);
+    EXPECT_EQ(platform::readKey(), 0x48);
+    EXPECT_EQ(platform::readKey(), 'A');
+    EXPECT_FALSE(platform::keyPressed());
+}
+
+TEST_F(Machine, TheHeapRunsShortAndReleasesToTheMark) {
+    platform::heapMark();
+    const size_t before = platform::heapMaxAvail();
+    EXPECT_NE(platform::heapAlloc(1000), nullptr);
+    EXPECT_EQ(platform::heapMaxAvail(), before - 1000);
+    EXPECT_EQ(platform::heapAlloc(before), nullptr);
+    platform::heapRelease();
+    EXPECT_EQ(platform::heapMaxAvail(), before);
+}
+
+TEST_F(Machine, TheDacTakesIndexAndThreeComponentsThroughItsPorts) {
+    platform::outPort(0x3C8, 10);
+    for (uint8_t v : {1, 2, 3, 4, 5, 70}) platform::outPort(0x3C9, v);
+    uint8_t r, g, b;
+    platform::getDacEntry(11, r, g, b);
+    EXPECT_EQ(r, 4);
+    EXPECT_EQ(g, 5);
+    EXPECT_EQ(b, 70 & 63);  // six bits only
+    platform::outPort(0x3C7, 10);
+    EXPECT_EQ(platform::inPort(0x3C9), 1);
+    EXPECT_EQ(platform::inPort(0x3C9), 2);
+}
+
+TEST_F(Machine, BlasterDefaultsToTheBuiltInCardOnlyWhenUnset) {
+    std::string v;
+    unsetenv("BLASTER");
+    EXPECT_TRUE(platform::getEnvironment("BLASTER", v));
+    EXPECT_EQ(v, "A220 I5 D1 H5 T6");
+    setenv("BLASTER", "", 1);
+    EXPECT_TRUE(platform::getEnvironment("BLASTER", v));
+    EXPECT_EQ(v, "");
+    unsetenv("BLASTER");
+    EXPECT_FALSE(platform::getEnvironment("GRUBO_NO_SUCH_VARIABLE", v));
+}
