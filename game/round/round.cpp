@@ -1,5 +1,19 @@
 #include "game/round/round.h"
 
+#include "common/arena.h"
+#include "common/graphics.h"
+#include "common/random.h"
+#include "game/render/frame.h"
+#include "game/round/placement.h"
+#include "game/round/sound_calls.h"
+#include "game/startup/options.h"
+#include "game/weapons/pools.h"
+#include "game/weapons/tables.h"
+#include "game/worms/keyboard.h"
+#include "game/worms/movement.h"
+#include "game/worms/rope.h"
+#include "game/worms/worm.h"
+
 uint16_t frameCounter = 0;
 int16_t fadeLevel = 0;
 uint8_t roundEnding = 0;
@@ -7,3 +21,91 @@ uint8_t gameOver = 1;
 uint8_t itWorm = 2;
 uint8_t itChanged = 0;
 FlagBase flagBases[2];
+
+// The weapon selection screen: fills both worms' slots and leaves the palette lit.
+void runWeaponSelection();
+
+namespace {
+
+constexpr int beginSound = 23;
+
+void blackPalette() {
+    for (int i = 0; i < 256; ++i) setPaletteEntry(static_cast<uint8_t>(i), 0, 0, 0);
+}
+
+void startNewGame() {
+    if (options.gameType == gameCaptureTheFlag || options.gameType == gameSimpleCtf) placeFlagsAndBases();
+    itWorm = 2;
+    for (int v = 0; v < viewCount; ++v) {
+        cameraX[v] = 0;
+        cameraY[v] = 0;
+    }
+    runWeaponSelection();
+    for (int i = 0; i < wormCount; ++i) {
+        Worm& w = worms[i];
+        w.sightOnEnemy = 0;
+        w.lives = options.startLives;
+        w.respawnRequested = 1;
+        w.controlsFree = 1;
+    }
+    playSoundNumber(beginSound, beginSound);
+    frameCounter = 0;
+    computeLoadingTimes();
+}
+
+}  // namespace
+
+void applyRoundShadows(bool shadowsOn) {
+    for (int x = 0; x <= 500; ++x) {
+        for (int y = 3; y < arenaHeight; ++y) {
+            uint8_t pixel = arenaPixel(x, y);
+            if (shadowsOn) {
+                if (litBackgroundSet.contains(pixel) && solidSet.contains(arenaPixel(x + 3, y - 3)))
+                    setArenaPixel(x, y, static_cast<uint8_t>(pixel + shadowShift));
+            } else if (isShadowedBackground(pixel)) {
+                setArenaPixel(x, y, static_cast<uint8_t>(pixel - shadowShift));
+            }
+        }
+    }
+}
+
+bool runOneFrame(bool resumed) {
+    ++frameCounter;
+    if (options.maxBonuses > 0 && Random(bonusChance) == 0) spawnBonus();
+    updateWorms();
+    updateRopes();
+    renderFrame();
+    if (isRoundOver()) {
+        gameOver = 1;
+        roundEnding = 1;
+    }
+    for (int v = 0; v < viewCount; ++v)
+        if ((viewShake[v] >> 16) > 0) viewShake[v] -= shakeDecay;
+    if (keyDown[escapeKey] && !roundEnding) {
+        gameOver = 0;
+        keyDown[escapeKey] = 0;
+        fadeLevel = escapeFadeLevel;
+        roundEnding = 1;
+    }
+    if (roundEnding) {
+        --fadeLevel;
+    } else if (resumed && fadeLevel < fadeInCeiling) {
+        ++fadeLevel;
+        if (fadeLevel == fadeInCeiling) fadeLevel = fullLevel;
+    }
+    return fadeLevel != 0;
+}
+
+void runFrameLoop(bool resumed) {
+    while (runOneFrame(resumed)) {
+    }
+}
+
+void runRound(bool newGame) {
+    applyRoundShadows(options.shadows != 0);
+    blackPalette();
+    if (newGame) startNewGame();
+    fadeLevel = newGame ? fullLevel : 0;
+    roundEnding = 0;
+    runFrameLoop(!newGame);
+}

@@ -106,3 +106,7 @@ int spawnBloodDrop(int x, int y, int32_t vx, int32_t vy);
 void updateShot(int slot);
 void updateFragment(int slot);
 void updateBloodDrop(int slot);
+
+// Bonuses: a new one may drop in at a random spot; each slot 1..maxBonuses is stepped per frame.
+void spawnBonus();
+void updateBonus(int slot);
