@@ -82,7 +82,23 @@ size_t xmsUsedKb = 0;
 std::map<uint16_t, std::vector<uint8_t>> xmsHandles;
 uint16_t nextXmsHandle = 1;
 
+void biosKeyboardHandler();
+void setDefaultDac();
+void clearTextPage();
+
 void onSignal(int) { breakRequested = true; }
+
+// Code that runs without startMachine (a unit test) gets a headless machine.
+Backend& machine() {
+    if (!backend) {
+        setDefaultDac();
+        clearTextPage();
+        if (!vectors[9]) vectors[9] = biosKeyboardHandler;
+        headless = true;
+        backend.reset(makeHeadlessBackend());
+    }
+    return *backend;
+}
 
 void checkBreak() {
     if (breakRequested && !exiting) exitProgram(0);
@@ -276,7 +292,7 @@ void outOfMemoryStop() {
 // ---- time ----
 
 TimeOfDay timeOfDay() {
-    const TimeOfDay t = backend->timeOfDay();
+    const TimeOfDay t = machine().timeOfDay();
     if (recording()) recordLine(std::to_string(tickCounter) + " clock " + formatTime(t));
     return t;
 }
@@ -285,13 +301,13 @@ uint64_t ticks() { return tickCounter; }
 
 void waitRetrace() {
     checkBreak();
-    backend->tick();
+    machine().tick();
     checkBreak();
 }
 
 void idle() {
     checkBreak();
-    backend->idle();
+    machine().idle();
     checkBreak();
 }
 
@@ -496,7 +512,7 @@ void consoleWrite(const std::string& s) {
 
 bool keyPressed() {
     checkBreak();
-    backend->poll();
+    machine().poll();
     return pendingExtended >= 0 || !biosBuffer.empty();
 }
 
@@ -506,7 +522,7 @@ uint8_t readKey() {
         pendingExtended = -1;
         return scan;
     }
-    backend->poll();
+    machine().poll();
     while (biosBuffer.empty()) idle();
     const uint16_t word = biosBuffer.front();
     biosBuffer.pop_front();
@@ -546,8 +562,8 @@ void overrideLastConsoleChar(uint8_t character) {
 bool mouseReset() { return mousePresent; }
 
 void mouseRead(int16_t& x, int16_t& y, uint16_t& buttons) {
-    backend->poll();
-    backend->mouseState(x, y, buttons);
+    machine().poll();
+    machine().mouseState(x, y, buttons);
 }
 
 // ---- environment ----
@@ -634,10 +650,10 @@ size_t xmsBlockSize(uint16_t handle) {
 // ---- audio ----
 
 void audioStart(uint32_t sampleRate, int bitsPerSample, int channels, AudioPull pull) {
-    backend->audioStart(sampleRate, bitsPerSample, channels, pull);
+    machine().audioStart(sampleRate, bitsPerSample, channels, pull);
 }
 
-void audioStop() { backend->audioStop(); }
+void audioStop() { machine().audioStop(); }
 
 // ---- pictures ----
 

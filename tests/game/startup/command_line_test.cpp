@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "game/render/frame.h"
+#include "game/sound/sound.h"
+#include "game/startup/command_line.h"
+#include "game/startup/options.h"
+
+namespace {
+
+void apply(std::vector<std::string> params) {
+    options = defaultOptions;
+    currentSetName.set("GRUBO");
+    drawEvery = 1;
+    soundEnabled = 1;
+    parseCommandLine(params);
+}
+
+}  // namespace
+
+TEST(CommandLine, BloodIsRoundedToAMultipleOf25AndNotClamped) {
+    const struct {
+        const char* param;
+        int16_t blood;
+    } cases[] = {{"/b37", 25}, {"/b38", 50}, {"/B1000", 1000}, {"/b5000", 5000}, {"/b100", 100}, {"/b12", 0},
+                 {"/b13", 25}};
+    for (const auto& c : cases) {
+        apply({c.param});
+        EXPECT_EQ(options.bloodAmount, c.blood) << c.param;
+    }
+    EXPECT_EQ(roundBlood(INT32_MAX), roundBlood(INT32_MAX));  // no overflow trap near the limit
+}
+
+TEST(CommandLine, NamesAreUpperCasedAndCutToEight) {
+    apply({"/Lcave"});
+    EXPECT_EQ(options.arenaName.str(), "CAVE");
+    EXPECT_EQ(options.randomArena, 0);
+    apply({"/lverylongname"});
+    EXPECT_EQ(options.arenaName.str(), "VERYLONG");
+    apply({"/L"});
+    EXPECT_EQ(options.arenaName.str(), "");
+    EXPECT_EQ(options.randomArena, 0);
+    apply({"/ofoo"});
+    EXPECT_EQ(currentSetName.str(), "FOO");
+}
+
+TEST(CommandLine, DrawEveryIsKeptToZeroToFive) {
+    const struct {
+        const char* param;
+        uint16_t every;
+    } cases[] = {{"/S3", 3}, {"/S8", 2}, {"/s6", 0}, {"/S-3", 3}, {"/S65539", 3}};
+    for (const auto& c : cases) {
+        apply({c.param});
+        EXPECT_EQ(drawEvery, c.every) << c.param;
+    }
+}
+
+TEST(CommandLine, WholeSwitchesMatchOnlyWhole) {
+    apply({"/R1", "/r2", "/mx", "+", "/N"});
+    EXPECT_EQ(options.cpuControlled[0], 1);
+    EXPECT_EQ(options.cpuControlled[1], 1);
+    EXPECT_EQ(options.showMap, 1);  // "/mx" is not "/m"
+    EXPECT_EQ(options.screenSync, 0);
+    EXPECT_EQ(soundEnabled, 0);
+    apply({"/M"});
+    EXPECT_EQ(options.showMap, 0);
+}
+
+TEST(CommandLine, PlayerNamesKeepTheirCaseAndOverrideTheSet) {
+    options.playerName[0].set("Old");
+    apply({"/1Bob", "/2abcdefghijklmnopqrstuvwxyz"});
+    EXPECT_EQ(options.playerName[0].str(), "Bob");
+    EXPECT_EQ(options.playerName[1].str(), "abcdefghijklmnopqrst");
+}
+
+TEST(CommandLine, LoadingTimesTakeTheLow16Bits) {
+    apply({"/T65636"});
+    EXPECT_EQ(options.loadingTimes, 100);
+    apply({"/t0"});
+    EXPECT_EQ(options.loadingTimes, 0);
+}
