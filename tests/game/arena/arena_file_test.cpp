@@ -57,7 +57,7 @@ protected:
         for (size_t i = 0; i < bytes; ++i) content[i] = fileByte(i);
         FILE* f = std::fopen(name.c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite(content.data(), 1, content.size(), f);
+        if (!content.empty()) std::fwrite(content.data(), 1, content.size(), f);
         std::fclose(f);
     }
 
