@@ -42,9 +42,9 @@ void keyEvent(uint8_t keyCode, bool down);
 void overrideLastConsoleChar(uint8_t character);
 
 // Renders the screen as shown now into 0xRRGGBB pixels: the graphics page through the DAC at
-// 320 x 200, or the text page at 640 x 200. Returns the width and height.
+// 320 x 200, or the text page at 640 x 400. Returns the width and height.
 void renderScreen(uint32_t* pixels, int& width, int& height);
-constexpr int maxScreenPixels = 640 * 200;
+constexpr int maxScreenPixels = 640 * 400;
 
 // The recorder of GRUBO_RECORD: every input event and clock read, stamped with its tick.
 void recordLine(const std::string& line);

@@ -366,8 +366,9 @@ void renderScreen(uint32_t* pixels, int& width, int& height) {
         for (int i = 0; i < 64000; ++i) pixels[i] = lut[graphics[i]];
         return;
     }
+    // Text cells of 8 x 16 pixels, as the VGA shows them: each glyph row twice, under a gap.
     width = 640;
-    height = 200;
+    height = 400;
     for (int row = 0; row < textRows; ++row)
         for (int col = 0; col < textColumns; ++col) {
             const uint8_t ch = text[(row * textColumns + col) * 2];
@@ -377,11 +378,11 @@ void renderScreen(uint32_t* pixels, int& width, int& height) {
             const uint8_t* glyph = nullptr;
             if (textFont && ch >= textFontFirst && ch < textFontFirst + textFontCount)
                 glyph = textFont + (ch - textFontFirst) * 64;
-            for (int y = 0; y < 8; ++y)
+            for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 8; ++x) {
-                    // The 7-row glyphs sit one pixel from the top of the 8 x 8 cell.
-                    const bool ink = glyph && y >= 1 && glyph[(y - 1) * 8 + x] != 0;
-                    pixels[(row * 8 + y) * 640 + col * 8 + x] = ink ? fg : bg;
+                    const int glyphRow = (y - 2) / 2;
+                    const bool ink = glyph && y >= 2 && glyphRow < 7 && glyph[glyphRow * 8 + x] != 0;
+                    pixels[(row * 16 + y) * 640 + col * 8 + x] = ink ? fg : bg;
                 }
         }
 }

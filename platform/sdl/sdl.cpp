@@ -9,6 +9,7 @@
 #include <ctime>
 #include <sys/time.h>
 #include <thread>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
@@ -72,7 +73,7 @@ public:
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         textures_[0] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
-        textures_[1] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 200);
+        textures_[1] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 400);
         SDL_StartTextInput();
         next_ = Clock::now();
         present();
@@ -214,7 +215,24 @@ private:
         }
     }
 
+    // A key pressed and released between two looks of the program would never be seen held, so
+    // its release waits for the next tick.
+    void keyChange(uint8_t code, bool down) {
+        if (down) {
+            pressedThisPump_[code] = true;
+            keyEvent(code, true);
+        } else if (pressedThisPump_[code]) {
+            deferredReleases_.push_back(code);
+        } else {
+            keyEvent(code, false);
+        }
+    }
+
     void pump() {
+        const std::vector<uint8_t> releases = std::move(deferredReleases_);
+        deferredReleases_.clear();
+        for (bool& p : pressedThisPump_) p = false;
+        for (uint8_t code : releases) keyEvent(code, false);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -235,16 +253,16 @@ private:
                     }
                     if (e.key.repeat) {
                         // A held key repeats its make code, as the keyboard itself does.
-                        if (const uint8_t code = keyCodeOf(s)) keyEvent(code, true);
+                        if (const uint8_t code = keyCodeOf(s)) keyChange(code, true);
                         break;
                     }
                     if (s == SDL_SCANCODE_PRINTSCREEN) {
-                        keyEvent(130, down);
-                        keyEvent(143, down);
+                        keyChange(130, down);
+                        keyChange(143, down);
                         if (down) screenshot();
                         break;
                     }
-                    if (const uint8_t code = keyCodeOf(s)) keyEvent(code, down);
+                    if (const uint8_t code = keyCodeOf(s)) keyChange(code, down);
                     break;
                 }
                 case SDL_TEXTINPUT: {
@@ -279,6 +297,8 @@ private:
     Clock::time_point next_, lastPresent_;
     int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
     bool fullscreen_ = false, swallowEnter_ = false;
+    bool pressedThisPump_[256] = {};
+    std::vector<uint8_t> deferredReleases_;
 };
 
 }  // namespace
