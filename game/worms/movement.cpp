@@ -134,7 +134,7 @@ void updateWorm(int worm) {
         }
     }
 
-    if (options.cpuControlled[worm]) cpuPlayerStep(worm);
+    if (options.cpuControlled[worm]) updateCpuPlayer(worm);
 }
 
 void updateWorms() {
