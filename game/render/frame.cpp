@@ -164,20 +164,6 @@ void explosionPass() {
     }
 }
 
-// The sprite offset of a shot from its frame byte: a direction for steered and self-propelled
-// shots, the animation frame otherwise.
-int shotSpriteOffset(const WeaponType& w, uint8_t b) {
-    if (w.behaviour == behaviourSteerable) {
-        int f = (b + 4) / 8;
-        return f > 15 ? f - 16 : f;
-    }
-    if (w.behaviour == behaviourSelfPropelled) {
-        int a = b > 64 ? b - 1 : b;
-        return clampInt((a - 12) / 8, 0, 12);
-    }
-    return b;
-}
-
 void shotPass() {
     for (int i = 0; i < shotSlots; ++i) {
         Shot& s = shots[i];
@@ -256,11 +242,29 @@ void computeAimMarkers() {
     }
 }
 
+}  // namespace
+
+// A direction for steered and self-propelled shots (16 and 13 sprites round the circle), the
+// animation frame otherwise.
+int shotSpriteOffset(const WeaponType& w, uint8_t b) {
+    if (w.behaviour == behaviourSteerable) {
+        int f = (b + 4) / 8;
+        return f > 15 ? f - 16 : f;
+    }
+    if (w.behaviour == behaviourSelfPropelled) {
+        int a = b > 64 ? b - 1 : b;
+        return clampInt((a - 12) / 8, 0, 12);
+    }
+    return b;
+}
+
 int aimFrame(const Worm& w) {
     int a = fixedInt(w.aim);
     int f = clampInt((a - 12 - (w.facing ? 49 : 0)) / 8, 0, 6);
     return w.facing ? 6 - f : f;
 }
+
+namespace {
 
 void drawWorm(int view, int worm) {
     Worm& w = worms[worm];

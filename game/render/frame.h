@@ -29,3 +29,9 @@ bool isDrawFrame();
 void moveCamera(int view);
 void clampCamera(int view);
 void drawMiniMap();
+// The offset into a shot's sprites picked from its frame byte (by the weapon's behaviour).
+struct WeaponType;
+int shotSpriteOffset(const WeaponType& weapon, uint8_t frameByte);
+// The aim frame 0..6 of a worm: which of the seven gun angles its sprites show.
+struct Worm;
+int aimFrame(const Worm& worm);
