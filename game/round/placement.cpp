@@ -37,7 +37,7 @@ bool spotPasses(Strictness s, int x, int y, int px1, int py1, int px2, int py2) 
 
 }  // namespace
 
-void stampHoleKind(int kind, int x, int y) {
+void stampHoleCorner(int kind, int x, int y) {
     const HoleType& h = holeTable[kind];
     int texture = h.texture + static_cast<int>(Random(h.textureVariants));
     stampHole(x, y, sprite16(h.shape), sprite16(texture), (h.mode & holeDigMode) ? stampDig : stampAdd);
@@ -48,7 +48,7 @@ void reshadeAround(int cx, int cy, int reach) {
 }
 
 void digHoleAround(int kind, int cx, int cy, int reach) {
-    stampHoleKind(kind, cx - 7, cy - 7);
+    stampHoleCorner(kind, cx - 7, cy - 7);
     reshadeAround(cx, cy, reach);
 }
 
@@ -101,9 +101,9 @@ void placeFlagBase(int base) {
             spotPasses(s, x + 6, y, farPoint, farPoint, farPoint, farPoint))
             break;
     }
-    stampHoleKind(placementHoleKind, x - 5, y - 7);
-    stampHoleKind(placementHoleKind, x - 9, y - 7);
-    stampHoleKind(placementHoleKind, x - 7, y - 5);
+    stampHoleCorner(placementHoleKind, x - 5, y - 7);
+    stampHoleCorner(placementHoleKind, x - 9, y - 7);
+    stampHoleCorner(placementHoleKind, x - 7, y - 5);
     reshadeAround(x, y, baseShadowReach);
 }
 

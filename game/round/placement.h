@@ -14,11 +14,11 @@ constexpr int placementTries = 4000;
 
 // Digs hole kind `kind` of the hole table with its top-left corner at (x, y), drawing its texture
 // variant anew.
-void stampHoleKind(int kind, int x, int y);
+void stampHoleCorner(int kind, int x, int y);
 // Re-evaluates the shadows of the square (cx - reach .. cx + reach, cy - reach .. cy + reach) when
 // shadows are on.
 void reshadeAround(int cx, int cy, int reach);
-// stampHoleKind centred on (cx, cy), then reshadeAround(cx, cy, reach).
+// stampHoleCorner centred on (cx, cy), then reshadeAround(cx, cy, reach).
 void digHoleAround(int kind, int cx, int cy, int reach);
 
 // A respawn spot for the worm: on the ground, more than 160 pixels from where it died and from the

@@ -23,7 +23,7 @@ uint8_t itChanged = 0;
 FlagBase flagBases[2];
 
 // The weapon selection screen: fills both worms' slots and leaves the palette lit.
-void runWeaponSelection();
+void selectWeapons();
 
 namespace {
 
@@ -40,7 +40,7 @@ void startNewGame() {
         cameraX[v] = 0;
         cameraY[v] = 0;
     }
-    runWeaponSelection();
+    selectWeapons();
     for (int i = 0; i < wormCount; ++i) {
         Worm& w = worms[i];
         w.sightOnEnemy = 0;

@@ -18,4 +18,4 @@ PENDING void updateBonus(int) {}
 // exists, a new game keeps the slots it has and lights the palette straight away.
 #include "common/graphics.h"
 #include "common/palette.h"
-PENDING void runWeaponSelection() { setPalette(basePalette); }
+PENDING void selectWeapons() { setPalette(basePalette); }
