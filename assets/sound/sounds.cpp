@@ -23,8 +23,9 @@ std::vector<int8_t> finish(Buffer b, double fadeInSeconds, double fadeOutSeconds
     return toSigned8(b);
 }
 
-// Sounds that are also played looping start and end in silence with a smooth swell, so the
-// join is clean both ways round.
+// Sounds that are also played looping start and end in silence with short smooth ramps, so the
+// join is clean both ways round: played once they neither click on nor off, looped the seam is a
+// brief dip rather than a step.
 std::vector<int8_t> finishLoop(Buffer b) {
     normalise(b, peakLevel);
     auto out = toSigned8(b);
@@ -279,7 +280,8 @@ std::vector<int8_t> throwSound() {
         const double x = n.next();
         f.process(x);
         g.process(x);
-        b[i] = (f.bandpass() + 0.5 * g.low) * w;
+        // The swell makes the whoosh; the short ramps at the ends keep a loop nearly unbroken.
+        b[i] = (f.bandpass() + 0.5 * g.low) * (0.5 + 0.5 * w) * flatTop(t, length, 0.05);
     }
     return finishLoop(b);
 }
@@ -353,12 +355,12 @@ std::vector<int8_t> dirt() {
     rumble.set(180, 0.8);
     for (size_t i = 0; i < b.size(); ++i) {
         rumble.process(n.next());
-        b[i] = 1.2 * rumble.low * window(timeOf(i), length);
+        b[i] = 1.2 * rumble.low * flatTop(timeOf(i), length, 0.04);
     }
     for (int g = 0; g < 46; ++g) {
         const double grain = 0.004 + 0.01 * n.uniform();
         const double at = 0.01 + (length - 0.03) * n.uniform();
-        const double level = (0.35 + 0.65 * n.uniform()) * (0.3 + 0.7 * window(at, length));
+        const double level = (0.35 + 0.65 * n.uniform()) * flatTop(at, length, 0.04);
         Svf f;
         f.set(250 + 1300 * n.uniform(), 2.0);
         const size_t first = size_t(at * sampleRate);
@@ -407,7 +409,7 @@ std::vector<int8_t> death2() {
         [](double t) { return 330.0 * (1.0 + 0.08 * sine(2 * pi * 10.0 * t)); },
         [](double t) { return blend(vowelU, vowelO, 0.5 + 0.5 * sine(2 * pi * 5.0 * t)); },
         [length](double t) {
-            return window(t, length) * (0.7 + 0.3 * sine(2 * pi * 15.0 * t));
+            return flatTop(t, length, 0.04) * (0.7 + 0.3 * sine(2 * pi * 15.0 * t));
         });
     return finishLoop(b);
 }

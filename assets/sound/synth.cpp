@@ -123,6 +123,10 @@ double window(double t, double length) {
     return s * s;
 }
 
+double flatTop(double t, double length, double ramp) {
+    return attack(t, ramp) * attack(length - t, ramp);
+}
+
 double glide(double t, double start, double end, double tau) {
     return end + (start - end) * expo(-t / tau);
 }

@@ -69,6 +69,8 @@ private:
 double decay(double t, double tau);                 // exp(-t / tau)
 double attack(double t, double rise);               // 0..1 ramp, smooth (raised cosine)
 double window(double t, double length);             // sin^2 bump, 0 at 0 and at length
+// 1 in the middle, with raised-cosine ramps of the given length at both ends.
+double flatTop(double t, double length, double ramp);
 // A pitch that glides exponentially from start to end with time constant tau.
 double glide(double t, double start, double end, double tau);
 
