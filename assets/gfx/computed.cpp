@@ -103,12 +103,12 @@ void drawExplosionStrip(Banks& b) {
     // One fireball over sixteen frames: large and white-hot at 40, shrinking and cooling to a last
     // wisp of smoke at 55. Later kinds start further along, so they are smaller and cooler.
     static const int fire[] = {104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 116, 117, 118, 119};
-    static const int smoke[] = {64, 65, 66, 67};
+    static const int smoke[] = {65, 66, 67, 68};
     for (int t = 0; t < 16; ++t) {
         Pic p(16);
         const double radius = 7.6 - 0.37 * t;
-        const double heat = 1.25 - 0.085 * t;                    // peak heat of the core
-        const double smokiness = clamp01((t - 6) / 8.0);        // share of the ball that is smoke
+        const double heat = 1.25 - 0.075 * t;                    // peak heat of the core
+        const double smokiness = clamp01((t - 8) / 7.0);        // share of the ball that is smoke
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < 16; ++c) {
                 const double x = c + 0.5 - 8.0, y = r + 0.5 - 8.0;
@@ -121,7 +121,7 @@ void drawExplosionStrip(Banks& b) {
                 if (depth < smokiness * 0.9 + 0.05 * puff || t >= 14) {
                     // Smoke is lit from the upper right.
                     const double lit = 0.45 + 0.35 * (x - y) / (radius + 1) + 0.3 * (puff - 0.5);
-                    p.at(c, r) = fromRamp(smoke, 4, lit - 0.1 * (t - 10) / 5);
+                    p.at(c, r) = fromRamp(smoke, 4, lit + 0.15 - 0.1 * (t - 10) / 5);
                     continue;
                 }
                 const double h = heat * (0.35 + 0.75 * depth) + 0.25 * (puff - 0.5) + 0.06 * (x - y) / 8;
@@ -136,7 +136,7 @@ void drawSmokePuff(Banks& b) {
     static const int smoke[] = {64, 65, 66, 67, 68, 69};
     for (int t = 0; t < 5; ++t) {
         Pic p(16);
-        const double radius = 2.2 + 0.95 * t;
+        const double radius = 2.9 + 0.85 * t;
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < 16; ++c) {
                 const double x = c + 0.5 - 8.0, y = r + 0.5 - 8.0;
@@ -276,7 +276,7 @@ void drawMuzzleFlashes(Banks& b, const Pic guns[7]) {
                     const double along = (c - 7) * dx + (r - 5) * dy;
                     if (along > best) best = along, tipX = c, tipY = r;
                 }
-        const double fx = tipX + dx * 2.6 - offsetX[f], fy = tipY + dy * 2.6 - offsetY[f];
+        const double fx = tipX + dx * 2.8 - offsetX[f], fy = tipY + dy * 2.8 - offsetY[f];
         Pic p(16);
         for (int r = 0; r < 16; ++r)
             for (int c = 2; c <= 13; ++c) {  // only these columns are drawn
@@ -284,10 +284,10 @@ void drawMuzzleFlashes(Banks& b, const Pic guns[7]) {
                 const double along = x * dx + y * dy, across = -x * dy + y * dx;
                 const double aa = across < 0 ? -across : across;
                 const double d = std::sqrt(x * x + y * y);
-                double v = 1.25 - d * 0.55;                                   // the round core
-                if (along > 0) v = std::max(v, 1.1 - along * 0.28 - aa * 0.9);  // the tongue
+                double v = 1.3 - d * 0.62;                                    // the round core
+                if (along > 0) v = std::max(v, 1.2 - along * 0.22 - aa * 0.85);  // the tongue
                 const double sideA = along * 0.5 + aa * 0.866, sideB = -along * 0.866 + aa * 0.5;
-                if (sideA > 0 && sideB < 0.45 && sideB > -0.45) v = std::max(v, 0.8 - sideA * 0.45);  // side spikes
+                if (sideA > 0 && sideB < 0.45 && sideB > -0.45) v = std::max(v, 0.95 - sideA * 0.3);  // side spikes
                 if (v <= 0.12) continue;
                 p.at(c, r) = fromRamp(hot, 7, v);
             }

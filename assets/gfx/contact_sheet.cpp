@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "palette_table.h"
+#include "common/palette.h"
 
 namespace {
 
-const uint8_t* palette = gfx::reviewPalette;
+// The palette the game starts with, before any player has chosen worm colours.
+const uint8_t* palette = basePalette;
 
 std::vector<uint8_t> bank16(108 * 256), bank7(130 * 49), bank4(28 * 16);
 
