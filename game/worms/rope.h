@@ -5,3 +5,5 @@
 void ropeKeys(int worm);
 // The hook's flight and the pull of both worms' ropes, once per frame after updateWorms.
 void updateRopes();
+// One worm's rope (the worm's ropeOut must be 1).
+void updateRope(int worm);

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/arena.h"
+#include "common/random.h"
+#include "game/startup/options.h"
+#include "game/weapons/tables.h"
+#include "game/worms/keyboard.h"
+#include "game/worms/rope.h"
+#include "game/worms/worm.h"
+
+namespace {
+
+constexpr uint8_t background = 160, dirt = 12, rock = 20;
+
+class Rope : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        resetRowTables();
+        ASSERT_TRUE(allocRowTable(arena, arenaWidth, arenaHeight));
+        buildMaterialUnions();
+    }
+    void SetUp() override {
+        options = defaultOptions;
+        std::memset(worms, 0, sizeof worms);
+        for (auto& k : keyDown) k = 0;
+        fill(background);
+        place(0, 250, 300);
+        place(1, 20, 20);
+        worms[0].alive = 1;
+    }
+    static void fill(uint8_t colour) {
+        for (int y = 0; y < arenaHeight; ++y) std::memset(arena.rows[y], colour, arenaWidth);
+    }
+    static void place(int worm, int x, int y) {
+        worms[worm].x = x << 16;
+        worms[worm].y = y << 16;
+    }
+    static void throwRope(int aim) {
+        worms[0].aim = aim << 16;
+        keyDown[boundKey(0, actionChange)] = 1;
+        keyDown[boundKey(0, actionJump)] = 1;
+        ropeKeys(0);
+        keyDown[boundKey(0, actionChange)] = 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(Rope, AThrowStartsTheHookAtTheWormAlongTheAim) {
+    throwRope(64);
+    const Worm& w = worms[0];
+    EXPECT_EQ(w.ropeOut, 1);
+    EXPECT_EQ(w.ropeAnchored, 0);
+    EXPECT_EQ(w.ropeRestLength, 4000);
+    EXPECT_EQ(w.hookX >> 16, 250);
+    EXPECT_EQ(w.hookY >> 16, 300);
+    EXPECT_EQ(w.hookVY, directionVectors[64].y * 8);
+    EXPECT_EQ(keyDown[boundKey(0, actionJump)], 0);  // one throw per press
+}
+
+TEST_F(Rope, AFlyingHookIsPulledBackOnlyOnceTheRopeIsTaut) {
+    throwRope(64);
+    Worm& w = worms[0];
+    int frame = 0;
+    int32_t lastVy = w.hookVY;
+    for (; frame < 60; ++frame) {
+        updateRopes();
+        ASSERT_EQ(w.ropeAnchored, 0);
+        // Slack: only the hook's own gravity changes its speed.
+        if (w.ropeLength <= 4000) EXPECT_EQ(w.hookVY, lastVy + 1000) << frame;
+        else break;
+        lastVy = w.hookVY;
+    }
+    // About 31 frames to reach 250 pixels.
+    EXPECT_GE(frame, 29);
+    EXPECT_LE(frame, 33);
+    EXPECT_GT(w.ropeLength, 4000);
+    EXPECT_GT(w.hookVY, lastVy + 1000);  // the taut rope pulls the hook back down towards the worm
+    EXPECT_EQ(w.vx, 0);
+    EXPECT_EQ(w.vy, 0);
+}
+
+TEST_F(Rope, ACaughtRopePullsOnlyWhenLongerThanItsRest) {
+    // A rock ceiling from 60 pixels above the worm up (thicker than the hook's step).
+    for (int y = 220; y <= 240; ++y)
+        for (int x = 200; x < 300; ++x) arena.rows[y][x] = rock;
+    throwRope(64);
+    Worm& w = worms[0];
+    for (int frame = 0; frame < 20 && !w.ropeAnchored; ++frame) updateRopes();
+    ASSERT_EQ(w.ropeAnchored, 1);
+    EXPECT_EQ(w.ropeRestLength, 450);
+    EXPECT_EQ(w.hookVX, 0);
+    EXPECT_EQ(w.hookVY, 0);
+    EXPECT_LT(w.vy, 0);  // pulled up towards the anchor
+    // The pull has a nearly constant strength of about 5461 along the rope.
+    EXPECT_NEAR(-w.ropePullY, 5461, 200);
+
+    // 20 pixels from the anchor the worm hangs free.
+    place(0, 250, 261);
+    w.vx = w.vy = 0;
+    updateRopes();
+    EXPECT_LE(w.ropeLength, 450);
+    EXPECT_EQ(w.vy, 0);
+}
+
+TEST_F(Rope, TheRestLengthStaysWithinItsLimits) {
+    throwRope(64);
+    Worm& w = worms[0];
+    w.ropeRestLength = 450;
+    keyDown[boundKey(0, actionChange)] = 1;
+    keyDown[boundKey(0, actionAimUp)] = 1;
+    for (int i = 0; i < 20; ++i) ropeKeys(0);
+    EXPECT_EQ(w.ropeRestLength, 10);
+    keyDown[boundKey(0, actionAimUp)] = 0;
+    keyDown[boundKey(0, actionAimDown)] = 1;
+    for (int i = 0; i < 400; ++i) ropeKeys(0);
+    EXPECT_EQ(w.ropeRestLength, 8000);
+}
+
+TEST_F(Rope, TheArenaEdgeHoldsTheHook) {
+    place(0, 30, 300);
+    throwRope(32);  // straight left
+    Worm& w = worms[0];
+    for (int frame = 0; frame < 10 && !w.ropeAnchored; ++frame) updateRopes();
+    EXPECT_EQ(w.ropeAnchored, 1);
+    EXPECT_LT(w.hookX >> 16, 1);
+}
