@@ -465,6 +465,22 @@ TEST(Text, CutEscapesAndCodesWithoutGlyphsAreHarmless) {
     }
 }
 
+TEST(Text, AnyBytesAnywhereStayInsideTheFrame) {
+    // Player names come from files, so a text may hold any byte; drawn at any position it must
+    // only ever touch the frame (the sanitizer build watches the bounds).
+    std::vector<uint8_t> frame(frameBytes, 0);
+    randomSeed = 99;
+    for (int run = 0; run < 300; ++run) {
+        std::string s(Random(300), '\0');
+        for (char& c : s) c = char(Random(256));
+        const int16_t x = int16_t(int(Random(400)) - 40), y = int16_t(int(Random(260)) - 30);
+        drawText(x, y, s, uint8_t(Random(256)), frame.data());
+        EXPECT_GE(textWidth(s), 3);
+    }
+    drawText(32767, 32767, "ABC", 5, frame.data());
+    drawText(-32768, -32768, "ABC", 5, frame.data());
+}
+
 TEST(Text, OnlyTheFirst255CharactersAreDrawn) {
     Font font = dotFont();
     for (int k = 0; k < fontGlyphCount; ++k) font.slots[k][glyphAdvanceByte] = 1;
