@@ -2,10 +2,7 @@
 
 #include "game/sound/sound.h"
 
-// The mixer's play operation is not in the sound unit's interface yet; until it is, events are
-// silent here.
 void playSoundNumber(int sound, int tag) {
-    if (!soundEnabled) return;
-    (void)sound;
-    (void)tag;
+    if (!soundEnabled || sound < 1 || sound > soundCount) return;
+    playSound(soundTable[sound], static_cast<uint8_t>(tag), false);
 }

@@ -1,0 +1,129 @@
+// The cost of one frame of a busy round: updateWorms and renderFrame with every object pool full,
+// shadows and the mini map on, no retrace wait. The counter frame_share is the part of the
+// 14.3 ms a 70 Hz frame allows.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "common/arena.h"
+#include "common/random.h"
+#include "common/sprite_bank.h"
+#include "game/render/frame.h"
+#include "game/round/round.h"
+#include "game/startup/blocks.h"
+#include "game/startup/options.h"
+#include "game/weapons/pools.h"
+#include "game/weapons/tables.h"
+#include "game/worms/movement.h"
+#include "game/worms/worm.h"
+
+namespace {
+
+constexpr double frameMilliseconds = 1000.0 / 70.0;
+
+// Our own arena and banks, so the timing needs neither the heap nor grubo.chr. Sprites are drawn
+// solid, so every blit touches all its pixels: the worst case.
+struct BusyRound {
+    std::vector<uint8_t> grid = std::vector<uint8_t>(arenaWidth * arenaHeight);
+    std::vector<uint8_t*> rows = std::vector<uint8_t*>(arenaHeight);
+    std::vector<uint8_t> bank16 = std::vector<uint8_t>(sprites16Bytes, 33);
+    std::vector<uint8_t> bank7 = std::vector<uint8_t>(sprites7Bytes, 104);
+    std::vector<uint8_t> bank4 = std::vector<uint8_t>(sprites4Bytes, 50);
+    std::vector<uint8_t> frame = std::vector<uint8_t>(64000);
+    std::vector<uint8_t> snapshot;
+
+    BusyRound() {
+        for (int y = 0; y < arenaHeight; ++y) {
+            rows[y] = grid.data() + y * arenaWidth;
+            for (int x = 0; x < arenaWidth; ++x)
+                grid[y * arenaWidth + x] = static_cast<uint8_t>(y > 200 ? 14 : 160 + (x + y) % 4);
+        }
+        arena.rows = rows.data();
+        sprites16 = bank16.data();
+        sprites7 = bank7.data();
+        sprites4 = bank4.data();
+        frameBuffer = frame.data();
+        buildMaterialUnions();
+        options = defaultOptions;
+        options.shadows = 1;
+        options.showMap = 1;
+        options.screenSync = 0;
+        options.maxBonuses = 99;
+        options.namesOnBonuses = 1;
+        randomSeed = 7;
+        resetWorms();
+        for (int i = 0; i < wormCount; ++i) {
+            Worm& w = worms[i];
+            w.alive = 1;
+            w.lives = 5;
+            w.controlsFree = 1;
+            w.respawnTimer = -1;
+            w.x = (150 + 200 * i) << 16;
+            w.y = 196 << 16;
+            w.firing = 1;
+            w.muzzleTimer = 3;
+            w.ropeOut = 1;
+            w.hookX = (100 + 200 * i) << 16;
+            w.hookY = 120 << 16;
+            for (int s = 1; s <= slotCount; ++s) w.slotWeapon[s] = static_cast<uint16_t>(s + 10 * i);
+        }
+        // Every slot of every pool busy, spread over both views.
+        for (int i = 0; i < shotSlots; ++i)
+            shots[i] = Shot{(100 + i % 300) << 16, (80 + i % 110) << 16, 3000, -2000,
+                            static_cast<uint8_t>((i % weaponCount + 1) | (i & 1 ? ownerBit : 0)),
+                            static_cast<uint8_t>(i % 4), 500};
+        for (int i = 0; i < fragmentSlots; ++i)
+            fragments[i] = Fragment{(90 + i % 320) << 16, (70 + i % 120) << 16, -2000, 1000, 300,
+                                    static_cast<uint8_t>(i % fragmentKindCount + 1), static_cast<uint8_t>(i % 3)};
+        for (int i = 0; i < bloodDropSlots; ++i)
+            bloodDrops[i] = BloodDrop{80, (120 + i % 260) << 16, (60 + i % 130) << 16, 1000, 500};
+        for (int i = 0; i < explosionSlots; ++i)
+            explosions[i] = Explosion{static_cast<int16_t>(100 + i % 300), static_cast<int16_t>(60 + i % 130),
+                                      static_cast<uint8_t>(i % explosionKindCount + 1), 0, 10};
+        for (int i = 1; i <= bonusSlots; ++i)
+            bonuses[i] = Bonus{static_cast<int16_t>(120 + 3 * i), (150 + i % 40) << 16, 0, 1000,
+                               static_cast<uint8_t>(i % 2 + 1), static_cast<uint8_t>(i % weaponCount + 1)};
+        save();
+    }
+
+    // The pools and worms go back to the busy state before each frame, so the updates cannot
+    // empty them during the run.
+    void save() {
+        snapshot.resize(sizeof shots + sizeof fragments + sizeof bloodDrops + sizeof explosions + sizeof bonuses +
+                        sizeof worms);
+        copy(true);
+    }
+    void restore() { copy(false); }
+    void copy(bool out) {
+        uint8_t* p = snapshot.data();
+        auto part = [&](void* data, size_t size) {
+            if (out) std::memcpy(p, data, size);
+            else std::memcpy(data, p, size);
+            p += size;
+        };
+        part(shots, sizeof shots);
+        part(fragments, sizeof fragments);
+        part(bloodDrops, sizeof bloodDrops);
+        part(explosions, sizeof explosions);
+        part(&bonuses, sizeof bonuses);
+        part(worms, sizeof worms);
+    }
+};
+
+void BM_BusyFrame(benchmark::State& state) {
+    BusyRound round;
+    for (auto _ : state) {
+        round.restore();
+        ++frameCounter;
+        updateWorms();
+        renderFrame();
+        benchmark::DoNotOptimize(frameBuffer[100 * 320 + 100]);
+    }
+    state.counters["frame_share"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * frameMilliseconds / 1000.0,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
