@@ -36,6 +36,26 @@ void writeCrop(const std::string& name, int x0, int y0, int width, int height) {
     if (platform::writeIndexedPng(file, pixels.data(), width, height, basePalette, 6)) std::printf("%s\n", file.c_str());
 }
 
+// The same picture in false colours by material, where the eye cannot tell the palette's close
+// shades apart: dirt brown, dirt2 olive, rock grey, rims yellow, lit background light blue,
+// shadowed background dark blue, anything else magenta.
+void writeMaterials(const std::string& name) {
+    uint8_t palette[paletteBytes];
+    for (int c = 0; c < 256; ++c) {
+        uint8_t r = 63, g = 0, b = 63;
+        if (c == 1 || c == 2) r = 63, g = 63, b = 0;
+        else if (rockSet.contains(c)) r = g = b = 40;
+        else if (dirtSet.contains(c)) r = 40, g = 24, b = 8;
+        else if (dirt2Set.contains(c)) r = 30, g = 36, b = 10;
+        else if (litBackgroundSet.contains(c)) r = 30, g = 50, b = 63;
+        else if (isShadowedBackground(c)) r = 0, g = 0, b = 30;
+        palette[c * 3] = r, palette[c * 3 + 1] = g, palette[c * 3 + 2] = b;
+    }
+    std::string file = outputDirectory + "/" + name + ".png";
+    if (platform::writeIndexedPng(file, arena.rows[0], arenaWidth, arenaHeight, palette, 2))
+        std::printf("%s\n", file.c_str());
+}
+
 // A hand-made arena: open background above a dirt floor, floating rock slabs and dirt pillars
 // whose shadows must fall down and to the left, a dug rim, and a strip of passable colour 130
 // that casts no shadow.
@@ -94,7 +114,10 @@ int main(int argc, char** argv) {
         char name[64];
         std::snprintf(name, sizeof name, "generated_%02d%02d%02d%02d", t.hours, t.minutes, t.seconds, t.hundredths);
         writeArena(name);
-        if (&t == &times[1]) writeCrop(std::string(name) + "_crop", 150, 120, 120, 90);
+        if (&t == &times[1]) {
+            writeCrop(std::string(name) + "_crop", 150, 120, 120, 90);
+            writeMaterials(std::string(name) + "_materials");
+        }
     }
 
     // The file is loaded the way a round would load it: by name, from the current directory.
@@ -109,5 +132,6 @@ int main(int argc, char** argv) {
     }
     writeArena("loaded_preview");
     writeCrop("loaded_preview_crop", 40, 30, 120, 70);
+    writeMaterials("loaded_preview_materials");
     return 0;
 }
