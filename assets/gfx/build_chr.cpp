@@ -88,7 +88,20 @@ void assemble() {
     for (int pose = 0; pose < 3; ++pose) {
         const Pic* body = part(bodies[pose], 16);
         if (!body || !haveGuns) continue;
-        for (int f = 0; f < 7; ++f) put(16 + pose * 7 + f, overlay(*body, guns[f]), "worm");
+        for (int f = 0; f < 7; ++f) {
+            const Pic frame = overlay(*body, guns[f]);
+            // The game draws only this window of a worm frame, and its hit test reads 30..38.
+            for (int r = 0; r < 16; ++r)
+                for (int c = 0; c < 16; ++c) {
+                    const int v = frame.at(c, r);
+                    if (v != 0 && (r > 8 || c < 2 || c > 11 || v < 30 || v > 38)) {
+                        std::fprintf(stderr, "build_chr: worm frame %d: pixel %d at column %d, row %d\n",
+                                     16 + pose * 7 + f, v, c, r);
+                        banks.ok = false;
+                    }
+                }
+            put(16 + pose * 7 + f, frame, "worm");
+        }
     }
     if (haveGuns) drawMuzzleFlashes(banks, guns);
 

@@ -152,18 +152,18 @@ void drawSmokePuff(Banks& b) {
 }
 
 void drawDirtPatches(Banks& b) {
-    // Soft blotches of the patch browns 176..180; laid over each other they blend.
-    const struct { double rx, ry; } size[4] = {{6.8, 5.2}, {5.0, 6.5}, {7.4, 7.0}, {4.4, 3.6}};
+    // Soft blotches of the patch browns 176..180, darker towards their lower left; laid over each
+    // other they blend.
+    const struct { double rx, ry; } size[4] = {{7.2, 5.6}, {5.6, 6.8}, {7.6, 7.2}, {5.0, 4.2}};
     for (int k = 0; k < 4; ++k) {
         Pic p(16);
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < 16; ++c) {
                 const double x = (c + 0.5 - 8.0) / size[k].rx, y = (r + 0.5 - 8.0) / size[k].ry;
                 const double d = std::sqrt(x * x + y * y);
-                const double n = valueNoise(c, r, 3.0, 80 + k);
-                if (d >= 0.7 + 0.5 * n) continue;
-                if (d > 0.6 && dither(c, r, 90 + k) < 0.4) continue;  // a ragged edge
-                p.at(c, r) = 176 + static_cast<int>(clamp01(valueNoise(c, r, 2.0, 85 + k) * 1.2 - 0.1) * 4.999);
+                if (d >= 0.82 + 0.3 * valueNoise(c, r, 4.0, 80 + k)) continue;
+                const double level = 0.55 + 0.35 * (valueNoise(c, r, 3.0, 85 + k) - 0.5) + 0.06 * (x - y) - 0.25 * d * d;
+                p.at(c, r) = 176 + static_cast<int>(clamp01(level) * 4.999);
             }
         b.put(69 + k, p, "dirt patch");
     }
