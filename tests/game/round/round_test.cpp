@@ -12,6 +12,18 @@ namespace {
 
 class RoundLoop : public GameFixture {
 protected:
+    // A new game as runRound leaves it just before its first frame (the weapon selection screen
+    // aside).
+    void startNewRound() {
+        for (int i = 0; i < wormCount; ++i) {
+            worms[i].lives = options.startLives;
+            worms[i].respawnRequested = 1;
+            worms[i].controlsFree = 1;
+        }
+        frameCounter = 0;
+        fadeLevel = fullLevel;
+        roundEnding = 0;
+    }
     // The brightness each frame is drawn at: fadeLevel as the frame routine sees it.
     std::vector<int> fadeLevelsOfFrames(bool resumed, int frames) {
         std::vector<int> levels;
@@ -26,7 +38,8 @@ protected:
 TEST_F(RoundLoop, EscEndsANewGameThirtyFramesLaterAndResumeFadesIn) {
     keyDown[escapeKey] = 1;
     options.startLives = 3;
-    runRound(true);
+    startNewRound();
+    runFrameLoop(false);
     EXPECT_EQ(frameCounter, 31);
     EXPECT_EQ(gameOver, 0);
     EXPECT_EQ(keyDown[escapeKey], 0);
@@ -45,7 +58,8 @@ TEST_F(RoundLoop, EscEndsANewGameThirtyFramesLaterAndResumeFadesIn) {
 TEST_F(RoundLoop, RuleEndPlaysOnThenFadesAndEscCannotUndoIt) {
     options.startLives = 0;  // Deathmatch without lives: over in the first frame
     keyDown[escapeKey] = 1;
-    runRound(true);
+    startNewRound();
+    runFrameLoop(false);
     EXPECT_EQ(frameCounter, 1 + 147 + 32);
     EXPECT_EQ(gameOver, 1);
     EXPECT_EQ(keyDown[escapeKey], 1) << "Esc is not taken once the round is closing";
