@@ -3,6 +3,7 @@
 // 14.3 ms a 70 Hz frame allows.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -113,16 +114,17 @@ struct BusyRound {
 
 void BM_BusyFrame(benchmark::State& state) {
     BusyRound round;
+    std::chrono::duration<double, std::milli> spent{0};
     for (auto _ : state) {
         round.restore();
+        auto start = std::chrono::steady_clock::now();
         ++frameCounter;
         updateWorms();
         renderFrame();
         benchmark::DoNotOptimize(frameBuffer[100 * 320 + 100]);
+        spent += std::chrono::steady_clock::now() - start;
     }
-    state.counters["frame_share"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * frameMilliseconds / 1000.0,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_share"] = spent.count() / static_cast<double>(state.iterations()) / frameMilliseconds;
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
 
