@@ -1,15 +1,27 @@
 // Builds grubo.chr, the game's graphics bank, from the art files and the drawing code.
 //
-//   build_chr OUTPUT ART_FILE...
+//   gfx_build_chr OUTPUT ART_FILE...
 //
-// Art files are plain text (see art/README.txt for the form). Pictures named sprite16/sprite7/
-// sprite4 N go straight to their slot; pictures named `part` are pieces that the code below puts
-// together: the worm's bodies and guns, the objects that turn through their directions, and the
-// copies of player 1's things in player 2's colours. Everything else is drawn by computed.cpp.
+// Art files (art/*.txt) are plain text, one picture after another:
+//
+//   # a comment line
+//   key . 0 a 30 b 31        characters and the palette colours they stand for ('.' is 0)
+//   material S 65 67 69      a character for a surface with a dark, a middle and a light shade;
+//                            the builder picks the shade of each pixel from where the light falls
+//   sprite16 N / sprite7 N / sprite4 N
+//                            a picture for that slot of a bank, followed by its rows
+//   part NAME SIZE           a piece that the code below puts together, followed by its rows
+//
+// Keys and materials hold to the end of their file. A row is exactly SIZE characters; a comment
+// may follow after a blank. Pieces: the worm's bodies and guns, the objects that turn through
+// their directions, and player 1's things that are copied into player 2's colours. Everything
+// else is drawn by computed.cpp.
 //
 // The file holds three blocks at fixed offsets, each sprite column by column; the bytes between
 // the blocks are never read and stay zero. The build fails if a slot the game uses is left
-// empty, if a slot is filled twice, or if a picture breaks a rule the game's code relies on.
+// empty, if a slot is filled twice, or if a worm frame leaves the part of the sprite the game
+// draws. Only integer hashing and plain arithmetic draw the pictures, so every machine writes
+// the same bytes.
 #include <cstdio>
 #include <fstream>
 #include <string>
