@@ -567,6 +567,8 @@ void primitives(bool haveBank) {
     // pixel) lower, so it piles up on itself.
     drawText(296, 172, "wraps to margin", 50, p.pixels.data());
     p.save("primitives.png");
+    p.saveCrop("primitives_zoom_worms.png", 160, 80, 160, 70, 6);
+    p.saveCrop("primitives_zoom_edges.png", 0, 0, 160, 100, 6);
 }
 
 }  // namespace
