@@ -1,0 +1,170 @@
+// Explosions: a blast does everything at once when it is made - sound, shake, flash, damage and
+// push, dirt clods, its hole, and the bonuses it reaches - and then only animates in the frame
+// routine until its last frame.
+#include <cstdint>
+#include <cstdlib>
+
+#include "common/arena.h"
+#include "common/fixed.h"
+#include "common/graphics.h"
+#include "common/random.h"
+#include "common/sprite_bank.h"
+#include "common/stamps.h"
+#include "game/render/frame.h"
+#include "game/render/palette.h"
+#include "game/round/placement.h"
+#include "game/round/sound_calls.h"
+#include "game/startup/options.h"
+#include "game/weapons/objects.h"
+#include "game/weapons/pools.h"
+#include "game/weapons/tables.h"
+#include "game/worms/worm.h"
+
+namespace {
+
+constexpr int32_t pushSpeedLimit = 2 * fixedOne;  // a worm this fast along an axis is not pushed along it
+constexpr int firstHurtSound = 19;
+constexpr int holeShadowReach = 10;
+constexpr uint8_t bonusExplosion = 1;
+// A bonus trap looks like a bonus, so a blast that would take a bonus takes the trap too.
+constexpr int bonusTrapWeapon = 35;
+
+bool strictlyInside(int x, int y, int cx, int cy, int r) {
+    return cx - r < x && x < cx + r && cy - r < y && y < cy + r;
+}
+
+int32_t magnitude(int32_t v) { return v < 0 ? negated(v) : v; }
+
+// Away from the centre by push per pixel of depth; nothing at the centre itself.
+int32_t pushedAway(int32_t v, int d, int32_t pushPerPixel, int depth) {
+    int32_t kick = wrapMul(pushPerPixel, depth);
+    if (d > 0) return wrapAdd(v, kick);
+    if (d < 0) return wrapSub(v, kick);
+    return v;
+}
+
+void shakeViews(int cx, int cy, int shake) {
+    for (int v = 0; v < viewCount; ++v) {
+        if (!(cameraX[v] < cx && cx < cameraX[v] + viewSize && cameraY[v] < cy && cy < cameraY[v] + viewSize))
+            continue;
+        if (fixedInt(viewShake[v]) < shake) viewShake[v] = withWholePart(viewShake[v], shake);
+    }
+}
+
+void hurtWorms(uint8_t type, const ExplosionType& e, int cx, int cy) {
+    int r = e.radius;
+    for (int i = 0; i < wormCount; ++i) {
+        Worm& m = worms[i];
+        if (!m.alive) continue;
+        int x = wormPixelX(m), y = wormPixelY(m);
+        if (!strictlyInside(x, y, cx, cy, r)) continue;
+        int dx = x - cx, sx = r - std::abs(dx);
+        if (magnitude(m.vx) < pushSpeedLimit) m.vx = pushedAway(m.vx, dx, e.push, sx);
+        int dy = y - cy, sy = r - std::abs(dy);
+        if (magnitude(m.vy) < pushSpeedLimit) m.vy = pushedAway(m.vy, dy, e.push, sy);
+        int depth = (sx + sy) / 2;
+        int harm = depth * e.damage / r;
+        if (m.health <= 0) continue;  // pushed, but not hurt again
+        m.health = static_cast<int16_t>(m.health - harm);
+        if (m.health <= 0) m.killedByEnemy = killedByEnemyFor(i, type);
+        int blood = options.bloodAmount * depth / 100;
+        for (int b = 0; b < blood; ++b)
+            spawnFragment(fragmentBlood, 0, x, y, m.vx / 3, m.vy / 3, static_cast<int>(Random(directionCount)));
+        if (Random(3) == 0 && !isTagPlaying(hurtSoundTag(i)))
+            playSoundNumber(firstHurtSound + static_cast<int>(Random(3)), hurtSoundTag(i));
+    }
+}
+
+void pushShots(const ExplosionType& e, int cx, int cy) {
+    int r = e.radius;
+    int32_t kick = e.push / 3;
+    for (Shot& s : shots) {
+        int weapon = typeKind(s.type);
+        if (s.type == 0 || weapon > weaponCount || weaponTable[weapon].pushedByExplosions != 1) continue;
+        int x = fixedInt(s.x), y = fixedInt(s.y);
+        if (!strictlyInside(x, y, cx, cy, r)) continue;
+        int dx = x - cx, dy = y - cy;
+        s.vx = pushedAway(s.vx, dx, kick, r - std::abs(dx));
+        s.vy = pushedAway(s.vy, dy, kick, r - std::abs(dy));
+    }
+}
+
+void pushFragments(const ExplosionType& e, int cx, int cy) {
+    int r = e.radius;
+    int32_t kick = e.push / 3;
+    for (Fragment& f : fragments) {
+        int kind = typeKind(f.type);
+        if (f.type == 0 || kind > fragmentKindCount || fragmentTable[kind].pushedByExplosions != 1) continue;
+        int x = fixedInt(f.x), y = fixedInt(f.y);
+        if (!strictlyInside(x, y, cx, cy, r)) continue;
+        int dx = x - cx, dy = y - cy;
+        f.vx = pushedAway(f.vx, dx, kick, r - std::abs(dx));
+        f.vy = pushedAway(f.vy, dy, kick, r - std::abs(dy));
+    }
+}
+
+// The ground in the blast's inner square throws clods of its own colour; the pixels themselves
+// go with the hole.
+void throwDirtClods(int cx, int cy, int r) {
+    int h = r / 2;
+    for (int x = cx - h; x <= cx + h; ++x) {
+        for (int y = cy - h; y <= cy + h; ++y) {
+            if (!isInsideArena(x, y)) continue;
+            uint8_t colour = arenaPixel(x, y);
+            if (!diggableSet.contains(colour) || Random(8) != 0) continue;
+            spawnFragment(fragmentDirtClod, colour, x, y, 0, 0, static_cast<int>(Random(directionCount)));
+        }
+    }
+}
+
+// Each bonus is freed before its own explosion is made, so a chain never meets it twice.
+void explodeBonuses(int cx, int cy, int r) {
+    int last = options.maxBonuses < bonusSlots ? options.maxBonuses : bonusSlots;
+    for (int i = 1; i <= last; ++i) {
+        Bonus& b = bonuses[i];
+        if (b.kind == 0) continue;
+        int x = b.x, y = fixedInt(b.y);
+        if (!strictlyInside(x, y, cx, cy, r)) continue;
+        b.kind = 0;
+        spawnExplosion(bonusExplosion, x, y);
+    }
+}
+
+void setOffBonusTraps(int cx, int cy, int r) {
+    for (int i = 0; i < shotSlots; ++i) {
+        const Shot& s = shots[i];
+        if (s.type == 0 || typeKind(s.type) != bonusTrapWeapon) continue;
+        if (strictlyInside(fixedInt(s.x), fixedInt(s.y), cx, cy, r)) setOffShot(i);
+    }
+}
+
+}  // namespace
+
+void stampHoleKind(int hole, int cx, int cy) {
+    if (hole >= 1 && hole <= holeKindCount) digHoleAround(hole, cx, cy, holeShadowReach);
+}
+
+void spawnExplosion(uint8_t type, int cx, int cy) {
+    int kind = typeKind(type);
+    if (kind < 1 || kind > explosionKindCount) return;
+    const ExplosionType& e = explosionTable[kind];
+    int slot = takeSlot(explosions, [](const Explosion& x) { return x.type == 0; });
+    if (e.sound > 0) playSoundNumber(e.sound + static_cast<int>(Random(e.soundVariants)), e.sound);
+    shakeViews(cx, cy, e.shake);
+    Explosion& x = explosions[slot];
+    x.type = type;
+    x.x = static_cast<int16_t>(cx - 8);
+    x.y = static_cast<int16_t>(cy - 8);
+    x.frame = 0;
+    x.frameTimer = static_cast<int8_t>(e.frameDelay);
+    if (e.flash > whiteFlash) whiteFlash = e.flash;
+    if (e.damage > 0) {
+        hurtWorms(type, e, cx, cy);
+        pushShots(e, cx, cy);
+        pushFragments(e, cx, cy);
+    }
+    throwDirtClods(cx, cy, e.radius);
+    if (e.hole > 0) stampHoleKind(e.hole, cx, cy);
+    explodeBonuses(cx, cy, e.radius);
+    setOffBonusTraps(cx, cy, e.radius);
+}

@@ -1,0 +1,242 @@
+// One frame of a shot: its move, the flight model of its weapon, bounce, trails, pushing, terrain,
+// its timer, the worms it touches and its impact. Fast shots take up to eight such steps a frame.
+#include <cstdint>
+
+#include "common/arena.h"
+#include "common/fixed.h"
+#include "common/random.h"
+#include "common/sprite_bank.h"
+#include "game/round/round.h"
+#include "game/round/sound_calls.h"
+#include "game/weapons/objects.h"
+#include "game/weapons/pools.h"
+#include "game/weapons/tables.h"
+#include "game/worms/keyboard.h"
+#include "game/worms/worm.h"
+
+namespace {
+
+constexpr int fastShotSteps = 8;
+// The laser beam crosses the arena within a single frame. It always moves by about a pixel a
+// step, so it meets the edge long before this many steps; the bound only keeps a beam that has
+// somehow lost its speed from holding the frame forever.
+constexpr int laserWeapon = 29;
+constexpr int laserStepLimit = 4096;
+constexpr int bottomRow = arenaHeight - 1;
+constexpr int firstHurtSound = 19;
+
+int ownerWorm(uint8_t type) { return (type & typeOwnerMask) ? 0 : 1; }
+
+// The explosion kind an impact makes. A kind beyond the table (the strike's 200) calls down the
+// largest blast there is, credited to whoever fired.
+uint8_t impactExplosionType(uint8_t kind, uint8_t owner) {
+    uint8_t k = kind <= explosionKindCount ? kind : 1;
+    return static_cast<uint8_t>(k | owner);
+}
+
+// The impact effects at (x, y), for a shot whose slot is already free.
+void impactEffects(const WeaponType& w, uint8_t owner, int x, int y, int32_t vx, int32_t vy) {
+    if (w.impactExplosion > 0) spawnExplosion(impactExplosionType(w.impactExplosion, owner), x, y);
+    if (w.impactSound > 0) playSoundNumber(w.impactSound, w.impactSound);
+    uint8_t pieceType = static_cast<uint8_t>(w.impactFragmentType | owner);
+    for (int n = 0; n < w.impactFragments; ++n) {
+        int16_t colour = static_cast<int16_t>(w.impactFragmentColour - static_cast<int>(Random(2)));
+        if (w.impactFragmentsKeepVelocity == 1) {
+            spawnFragmentWithVelocity(pieceType, colour, x, y, vx, vy);
+        } else {
+            spawnFragment(pieceType, colour, x, y, 0, 0, static_cast<int>(Random(directionCount)));
+        }
+    }
+    if (w.impactHole > 0) stampHoleKind(w.impactHole, x, y);
+}
+
+// The slot is freed before the effects run: an explosion of the impact then never finds the shot
+// still in its square.
+void impact(int slot) {
+    Shot& s = shots[slot];
+    const WeaponType& w = weaponTable[typeKind(s.type)];
+    uint8_t owner = s.type & typeOwnerMask;
+    int x = fixedInt(s.x), y = fixedInt(s.y);
+    int32_t vx = s.vx, vy = s.vy;
+    s.type = 0;
+    impactEffects(w, owner, x, y, vx, vy);
+}
+
+void steer(Shot& s, const WeaponType& w) {
+    const DirectionVector& d = directionVectors[s.frame & (directionCount - 1)];
+    int32_t tx = wrapMul(d.x, w.speed) / 100, ty = wrapMul(d.y, w.speed) / 100;
+    int owner = ownerWorm(s.type);
+    if (worms[owner].alive && actionHeld(owner, actionAimUp)) {
+        tx = wrapAdd(tx, wrapMul(d.x, w.thrust) / 100);
+        ty = wrapAdd(ty, wrapMul(d.y, w.thrust) / 100);
+    }
+    // One ninth of the way to the target velocity per step.
+    s.vx = wrapAdd(wrapMul(s.vx, 8), tx) / 9;
+    s.vy = wrapAdd(wrapMul(s.vy, 8), ty) / 9;
+}
+
+void propel(Shot& s, const WeaponType& w) {
+    const DirectionVector& d = directionVectors[s.frame & (directionCount - 1)];
+    s.vx = wrapAdd(s.vx, wrapAdd(wrapMul(d.x, w.thrust) / 100, spreadDraw(w.spread)));
+    s.vy = wrapAdd(s.vy, wrapAdd(wrapMul(d.y, w.thrust) / 100, spreadDraw(w.spread)));
+}
+
+// An exact mirror at 100 %, else the kept share of the speed.
+int32_t bounced(int32_t v, int bounce) { return bounce == 100 ? negated(v) : negated(percentOf(v, bounce)); }
+
+void bounceOffTerrain(Shot& s, const WeaponType& w) {
+    int nx = fixedInt(wrapAdd(s.x, s.vx)), ny = fixedInt(wrapAdd(s.y, s.vy));
+    if (isSolidPixel(nx, fixedInt(s.y))) {
+        s.vx = bounced(s.vx, w.bounce);
+        s.vy = wrapMul(s.vy, 4) / 5;
+    }
+    if (isSolidPixel(fixedInt(s.x), ny) || ny == bottomRow) {
+        s.vy = bounced(s.vy, w.bounce);
+        s.vx = wrapMul(s.vx, 4) / 5;
+    }
+}
+
+bool isTrailFrame(int interval) { return interval > 0 && frameCounter % interval == 0; }
+
+void leaveTrail(const Shot& s, const WeaponType& w) {
+    uint8_t owner = s.type & typeOwnerMask;
+    int x = fixedInt(s.x), y = fixedInt(s.y);
+    if (w.trailExplosion > 0 && isTrailFrame(w.trailExplosionInterval))
+        spawnExplosion(static_cast<uint8_t>(w.trailExplosion | owner), x, y);
+    if (w.trailFragmentType > 0 && isTrailFrame(w.trailFragmentInterval)) {
+        uint8_t t = static_cast<uint8_t>(w.trailFragmentType | owner);
+        if (w.trailFragmentsKeepVelocity == 1) {
+            spawnFragmentWithVelocity(t, 0, x, y, s.vx / 3, s.vy / 3);
+        } else {
+            spawnFragment(t, 0, x, y, s.vx / 3, s.vy / 3, static_cast<int>(Random(directionCount)));
+        }
+    }
+}
+
+bool withinOnePixel(int32_t ax, int32_t ay, int x, int y) {
+    int dx = fixedInt(ax) - x, dy = fixedInt(ay) - y;
+    return dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
+}
+
+// Shots of another weapon or owner, then every fragment, in the 3 x 3 square around the shot get
+// a share of its velocity.
+void pushNeighbours(const Shot& s, const WeaponType& w) {
+    int x = fixedInt(s.x), y = fixedInt(s.y);
+    int32_t px = percentOf(s.vx, w.pushPercent), py = percentOf(s.vy, w.pushPercent);
+    for (Shot& o : shots) {
+        if (o.type == 0 || o.type == s.type || !withinOnePixel(o.x, o.y, x, y)) continue;
+        o.vx = wrapAdd(o.vx, px);
+        o.vy = wrapAdd(o.vy, py);
+    }
+    for (Fragment& f : fragments) {
+        if (f.type == 0 || !withinOnePixel(f.x, f.y, x, y)) continue;
+        f.vx = wrapAdd(f.vx, px);
+        f.vy = wrapAdd(f.vy, py);
+    }
+}
+
+void animate(Shot& s, const WeaponType& w) {
+    if (w.animFrames == 0 || frameCounter % 8 != 0) return;
+    if (w.animFollowsMotion == 0) {
+        s.frame = static_cast<uint8_t>(s.frame >= w.animFrames ? 0 : s.frame + 1);
+        return;
+    }
+    if (s.vx < 0) s.frame = static_cast<uint8_t>(s.frame == 0 ? w.animFrames : s.frame - 1);
+    if (s.vx > 0) s.frame = static_cast<uint8_t>(s.frame >= w.animFrames ? 0 : s.frame + 1);
+}
+
+// Returns true when the shot meets terrain that ends it.
+bool meetTerrain(Shot& s, const WeaponType& w) {
+    int nx = fixedInt(wrapAdd(s.x, s.vx)), ny = fixedInt(wrapAdd(s.y, s.vy));
+    if (nx < 0) s.x = withWholePart(s.x, 0);
+    if (ny < 0) s.y = withWholePart(s.y, 0);
+    if (nx > arenaWidth - 1) s.x = withWholePart(s.x, arenaWidth - 1);
+    if (ny > bottomRow) s.y = withWholePart(s.y, bottomRow);
+    if (isSolidPixel(nx, ny) || ny == bottomRow) {
+        if (w.bounce > 0) return false;
+        if (w.explodesOnTerrain == 1) return true;
+        // Stopped dead: it stays, and falls again once the ground in front of it is gone.
+        s.vx = 0;
+        s.vy = 0;
+        return false;
+    }
+    s.vy = wrapAdd(s.vy, w.gravity);
+    animate(s, w);
+    return false;
+}
+
+enum class HitResult { none, impact, vanished };
+
+HitResult hitWorms(int slot, const WeaponType& w, int weapon, bool impactSoFar) {
+    Shot& s = shots[slot];
+    bool hasImpact = impactSoFar;
+    for (int e = 0; e < wormCount; ++e) {
+        int x = fixedInt(s.x), y = fixedInt(s.y);
+        if (!wormHitTest(e, w.hitRadius, x, y)) continue;
+        Worm& m = worms[e];
+        m.vx = wrapAdd(m.vx, percentOf(s.vx, w.pushPercent));
+        m.vy = wrapAdd(m.vy, percentOf(s.vy, w.pushPercent));
+        m.health = static_cast<int16_t>(m.health - w.hitDamage);
+        if (m.health <= 0) m.killedByEnemy = killedByEnemyFor(e, s.type);
+        for (int b = 0; b < scaledWeaponBlood[weapon]; ++b)
+            spawnFragment(fragmentBlood, 0, x, y, s.vx / 3, s.vy / 3, static_cast<int>(Random(directionCount)));
+        if (w.hitDamage > 0 && m.health > 0 && Random(3) == 0 && !isTagPlaying(hurtSoundTag(e)))
+            playSoundNumber(firstHurtSound + static_cast<int>(Random(3)), hurtSoundTag(e));
+        if (w.wormHitChance > 0 && Random(w.wormHitChance) == 0) {
+            hasImpact = w.explodesOnWormHit == 1;
+            // Gone without a trace; the other worm is not tested.
+            if (!hasImpact) return HitResult::vanished;
+        }
+    }
+    return hasImpact ? HitResult::impact : HitResult::none;
+}
+
+}  // namespace
+
+void updateShot(int slot) {
+    Shot& s = shots[slot];
+    int weapon = typeKind(s.type);
+    if (weapon < 1 || weapon > weaponCount) {
+        s.type = 0;
+        return;
+    }
+    const WeaponType& w = weaponTable[weapon];
+    int steps = 0;
+    for (;;) {
+        ++steps;
+        s.x = wrapAdd(s.x, s.vx);
+        s.y = wrapAdd(s.y, s.vy);
+        if (w.behaviour == behaviourSteerable) steer(s, w);
+        else if (w.behaviour == behaviourSelfPropelled) propel(s, w);
+        if (w.bounce > 0) bounceOffTerrain(s, w);
+        if (w.speedFactor != 100) {
+            s.vx = percentOf(s.vx, w.speedFactor);
+            s.vy = percentOf(s.vy, w.speedFactor);
+        }
+        leaveTrail(s, w);
+        // A trail explosion may have set this very shot off.
+        if (s.type == 0) return;
+        if (w.pushesObjects == 1) pushNeighbours(s, w);
+        bool hasImpact = meetTerrain(s, w);
+        if (w.timer > 0) {
+            s.timer = static_cast<int16_t>(s.timer - 1);
+            if (s.timer < 0) hasImpact = true;
+        }
+        HitResult hit = hitWorms(slot, w, weapon, hasImpact);
+        if (hit == HitResult::vanished) {
+            s.type = 0;
+            return;
+        }
+        if (hit == HitResult::impact) {
+            impact(slot);
+            return;
+        }
+        if (w.behaviour != behaviourFast) return;
+        if (weapon == laserWeapon ? steps >= laserStepLimit : steps >= fastShotSteps) return;
+    }
+}
+
+void setOffShot(int slot) {
+    if (shots[slot].type == 0 || typeKind(shots[slot].type) > weaponCount) return;
+    impact(slot);
+}
