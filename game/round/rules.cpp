@@ -6,6 +6,7 @@
 #include "common/fixed.h"
 #include "game/round/placement.h"
 #include "game/round/round.h"
+#include "game/weapons/flag_rule.h"
 #include "game/startup/options.h"
 #include "game/worms/worm.h"
 
@@ -35,7 +36,7 @@ void tagClockRule() {
         it.tagTime += 1;
 }
 
-bool flagPickUpRule(int worm, int flagKind) {
+bool takeDroppedFlag(int worm, int flagKind) {
     // Worm 1 takes worm 0's flag (kind 21), worm 0 takes kind 22; in "Capture the Flag" only from
     // the worm that died last.
     const int takes = worm == 1 ? 21 : 22;

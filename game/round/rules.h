@@ -6,6 +6,5 @@
 void tagClockRule();
 // Capture the Flag types: flag base 0 or 1 falls, bounces, and takes a flag brought home.
 void flagBaseRule(int base);
-// A worm touches a flag fragment of the given kind (21 or 22): true when it takes the flag (it
-// then carries it, and the caller removes the fragment).
-bool flagPickUpRule(int worm, int flagKind);
+// The flag pick-up rule is takeDroppedFlag (game/weapons/flag_rule.h), asked by the fragments.
+#include "game/weapons/flag_rule.h"

@@ -99,18 +99,18 @@ TEST_F(Rules, TagTimeCountsForTheMarkedLivingWormEvery50FramesUpToTheLimit) {
 
 TEST_F(Rules, FlagsAreTakenOnlyByTheRuleOfTheGameType) {
     options.gameType = gameCaptureTheFlag;
-    EXPECT_FALSE(flagPickUpRule(1, 21));  // nobody has died yet
+    EXPECT_FALSE(takeDroppedFlag(1, 21));  // nobody has died yet
     itWorm = 0;
-    EXPECT_FALSE(flagPickUpRule(1, 22));  // its own flag
-    EXPECT_TRUE(flagPickUpRule(1, 21));
+    EXPECT_FALSE(takeDroppedFlag(1, 22));  // its own flag
+    EXPECT_TRUE(takeDroppedFlag(1, 21));
     EXPECT_EQ(worms[1].carryingFlag, 1);
-    EXPECT_FALSE(flagPickUpRule(1, 21));  // already carries one
-    EXPECT_FALSE(flagPickUpRule(0, 22));  // worm 1 is not the last to have died
+    EXPECT_FALSE(takeDroppedFlag(1, 21));  // already carries one
+    EXPECT_FALSE(takeDroppedFlag(0, 22));  // worm 1 is not the last to have died
     options.gameType = gameSimpleCtf;
-    EXPECT_TRUE(flagPickUpRule(0, 22));
+    EXPECT_TRUE(takeDroppedFlag(0, 22));
     options.gameType = gameDeathmatch;
     worms[1].carryingFlag = 0;
-    EXPECT_FALSE(flagPickUpRule(1, 21));
+    EXPECT_FALSE(takeDroppedFlag(1, 21));
 }
 
 TEST_F(Rules, ABaseFallsUntilFourOfElevenPixelsHoldItThenBounces) {
