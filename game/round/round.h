@@ -19,15 +19,12 @@ extern uint8_t itWorm;
 // The last death changed itWorm.
 extern uint8_t itChanged;
 
-#pragma pack(push, 1)
 struct FlagBase {
     uint8_t active;
     int16_t x;   // pixels
     int32_t y;   // 16.16
     int32_t vy;  // 16.16, pixels per frame
 };
-#pragma pack(pop)
-static_assert(sizeof(FlagBase) == 11);
 
 // Index 0 is worm 0's home, 1 worm 1's.
 extern FlagBase flagBases[2];

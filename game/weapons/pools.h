@@ -8,7 +8,9 @@
 
 #include "game/worms/worm.h"
 
-#pragma pack(push, 1)
+// Each record keeps its fields in the game's order and widths; none is packed (the original pools
+// were 20, 20, 17, 7 and 14 bytes a slot), so fields can be bound by reference without a
+// misaligned access.
 struct Shot {
     int32_t x, y;    // 16.16
     int32_t vx, vy;  // 16.16
@@ -46,13 +48,6 @@ struct Bonus {
     uint8_t kind;    // 0 = free, 1 = weapon, 2 = health
     uint8_t weapon;
 };
-#pragma pack(pop)
-
-static_assert(sizeof(Shot) == 20);
-static_assert(sizeof(Fragment) == 20);
-static_assert(sizeof(BloodDrop) == 17);
-static_assert(sizeof(Explosion) == 7);
-static_assert(sizeof(Bonus) == 14);
 
 constexpr int shotSlots = 601;       // 0..600
 constexpr int fragmentSlots = 601;   // 0..600
@@ -87,10 +82,6 @@ inline void clearPools() {
     clearBonuses();
 }
 
-// Bytes the pools take, for the start-up's accounting of the heap.
-constexpr uint32_t poolBytes = sizeof(Shot) * shotSlots + sizeof(Fragment) * fragmentSlots +
-                               sizeof(BloodDrop) * bloodDropSlots + sizeof(Explosion) * explosionSlots +
-                               sizeof(Bonus) * bonusSlots;
 
 // ---------------------------------------------------------------------------------------------
 // Spawners and per-slot updates, defined by the weapons module. Each spawner takes a slot by the

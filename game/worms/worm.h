@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <type_traits>
 
 // An array indexed from 1, as the weapon slots (1..5) and the bonus slots (1..99) are numbered.
 // It stores exactly N elements, so a record keeps its byte layout.
@@ -24,7 +25,10 @@ struct OneBased {
 
 constexpr int slotCount = 5;
 
-#pragma pack(push, 1)
+// The fields in the order and widths the game has always kept them. The record is not packed:
+// the original block laid them out in 170 bytes, but nothing reads the record as bytes, and natural
+// alignment lets every field be bound by reference (the tests' comparisons do) without a
+// misaligned access.
 struct Worm {
     int16_t sightX, sightY;      // end of the aiming line, pixels
     int32_t x, y;                // centre, 16.16
@@ -66,12 +70,9 @@ struct Worm {
     uint8_t controlsFree;
     uint8_t spriteFrame;         // 16x16 sprite last drawn for the worm
     uint8_t blockedUp, blockedRight, blockedDown, blockedLeft;
-    // The worm block is laid out with 170-byte records; the named fields take 160 of them.
-    uint8_t spare[10];
 };
-#pragma pack(pop)
 
-static_assert(sizeof(Worm) == 170);
+static_assert(std::is_trivially_copyable_v<Worm> && std::is_standard_layout_v<Worm>);
 
 // Worms 0 and 1 are the players; worm 2 stays all zero and stands for "no worm" (itWorm 2).
 constexpr int wormCount = 2;

@@ -110,13 +110,11 @@ TEST_F(FrameRoutine, BonusAboutToExpireBlinks) {
     options.maxBonuses = 1;
     std::memset(sprite7(bonusTable[bonusHealth].sprite), 99, 49);
     Bonus& b = bonuses[1];
-    b.kind = bonusHealth;
-    b.x = 50;
-    b.y = 50 << 16;
     for (int timer : {221, 220}) {
-        b.timer = static_cast<uint16_t>(timer);
         std::vector<int> shown;
         for (int f = 0; f < 8; ++f) {
+            // The bonus update after the drawing moves it on; put it back for every frame.
+            b = Bonus{50, 50 << 16, 0, static_cast<uint16_t>(timer), bonusHealth, 0};
             frameCounter = static_cast<uint16_t>(f - 1);
             nextFrame();
             shown.push_back(framePixel(50, 50) == 99);

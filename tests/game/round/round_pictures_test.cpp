@@ -18,9 +18,11 @@ namespace {
 
 class RoundPictures : public GameFixture {
 protected:
+    static constexpr const char* bankFile = GRUBO_BINARY_DIR "/data/grubo.chr";
     void SetUp() override {
         GameFixture::SetUp();
-        loadGraphicsBank(GRUBO_BINARY_DIR "/data/grubo.chr");
+        ASSERT_TRUE(std::filesystem::exists(bankFile)) << "the data target builds " << bankFile;
+        loadGraphicsBank(bankFile);
         options.shadows = 1;
         options.maxHealth[0] = options.maxHealth[1] = 100;
         resetBasePalette();

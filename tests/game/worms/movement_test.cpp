@@ -162,7 +162,6 @@ TEST_F(Movement, TurningAboutMirrorsTheAim) {
         {0, 64 << 16, actionMoveRight, 64 << 16, 1},
         {1, 100 << 16, actionMoveRight, 100 << 16, 1},
     };
-    groundFrom(104);
     for (const Case& c : cases) {
         Worm& w = placeWorm(0, 200, 100, c.facing);
         w.aim = c.aim;
@@ -170,7 +169,7 @@ TEST_F(Movement, TurningAboutMirrorsTheAim) {
         keyDown[options.keyBindings[0][actionMoveLeft]] = 0;
         keyDown[options.keyBindings[0][actionMoveRight]] = 0;
         hold(0, c.key);
-        updateWorm(0);
+        walkAndDig(0);
         EXPECT_EQ(w.aim, c.aimAfter);
         EXPECT_EQ(w.facing, c.facingAfter);
         EXPECT_EQ(w.aimSpeed, c.facing == c.facingAfter ? 3000 : 0);
