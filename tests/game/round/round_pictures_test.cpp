@@ -11,6 +11,7 @@
 #include "common/random.h"
 #include "game/arena/arena_build.h"
 #include "game/render/palette.h"
+#include "game/weapons/tables.h"
 #include "platform/platform.h"
 #include "tests/game/worms/game_fixture.h"
 
@@ -152,6 +153,49 @@ TEST_F(RoundPictures, AWormWalksClimbsJumpsBouncesAndDigs) {
     picture("move_4_dug_tunnel");
     EXPECT_LT(wormPixelX(w), 40) << "the worm went into its tunnel";
     EXPECT_FALSE(inSet(arenaPixel(35, 196), diggableSet)) << "the bank is dug open where the worm went";
+}
+
+// The worm's extras: the weapon name over it while Change is held, the muzzle flash of a shot,
+// and a thrown rope with its hook.
+TEST_F(RoundPictures, ChangeLabelMuzzleFlashAndRope) {
+    fill(openColour);
+    fillRect(0, 200, arenaWidth - 1, arenaHeight - 1, 14);
+    applyRoundShadows(true);
+    Worm& w = placeWorm(0, 200, 196);
+    placeWorm(1, 420, 196);
+    w.aim = 80 << 16;  // up and to the right
+    for (int s = 1; s <= slotCount; ++s) {  // guns, loaded and ready
+        w.slotWeapon[s] = static_cast<uint16_t>(20 + s);
+        w.ammo[s] = weaponTable[20 + s].magazineSize;
+        w.fireDelay[s] = -1;
+    }
+    frames(3);
+    std::vector<uint8_t> plain(frame.begin(), frame.end());
+
+    hold(0, actionChange);
+    frames(1);
+    hold(0, actionChange, false);
+    picture("extra_0_change_label");
+    // The label sits in the rows just above the worm, centred on it (view 0 shows it at 80, 80).
+    int changed = 0;
+    for (int y = 68; y < 75; ++y)
+        for (int x = 50; x < 110; ++x) changed += frame[y * 320 + x] != plain[y * 320 + x];
+    EXPECT_GT(changed, 10) << "the weapon name is written over the worm";
+
+    hold(0, actionFire);
+    frames(1);
+    hold(0, actionFire, false);
+    EXPECT_EQ(w.firing, 1);
+    picture("extra_1_muzzle_flash");
+
+    hold(0, actionChange);
+    hold(0, actionJump);
+    frames(1);
+    hold(0, actionJump, false);
+    hold(0, actionChange, false);
+    frames(6);
+    EXPECT_EQ(w.ropeOut, 1);
+    picture("extra_2_rope");
 }
 
 }  // namespace
