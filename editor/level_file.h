@@ -53,7 +53,10 @@ enum class LoadResult {
     missing,  // no such file: nothing changed
     raw,      // the rows the file holds replaced the arena's
     compact,  // rebuilt from the file's seed and lists
-    refused,  // a compact file that does not fit the lists or ends early: nothing changed
+    // A compact file whose counts exceed the lists (6000 points, 4000 stones), that ends before
+    // its lists do, or that names a stone beyond the table: it is checked whole before anything
+    // is touched, so the arena, the seed and the lists stay as they were.
+    refused,
 };
 LoadResult loadLevel(const std::string& name);
 
