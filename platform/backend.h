@@ -16,6 +16,8 @@ public:
     virtual void tick() = 0;
     // The program waits for input; headless jumps to the next event.
     virtual void idle() = 0;
+    // True when no scripted input will ever arrive again (headless only).
+    virtual bool inputUsedUp() { return false; }
     // Delivers input that is due now, without letting time pass.
     virtual void poll() = 0;
     virtual TimeOfDay timeOfDay() = 0;

@@ -305,6 +305,19 @@ void waitRetrace() {
     checkBreak();
 }
 
+void waitRetraceForInput() {
+    // The screen gets two frames to act on the last scripted key before the run ends.
+    static int framesSinceScriptEnded = 0;
+    framesSinceScriptEnded = machine().inputUsedUp() ? framesSinceScriptEnded + 1 : 0;
+    waitRetrace();
+    if (framesSinceScriptEnded > 2) {
+        fflush(stdout);
+        fprintf(stderr, "input script used up while the program waits for input (tick %llu)\n",
+                (unsigned long long)tickCounter);
+        exitProgram(124);
+    }
+}
+
 void idle() {
     checkBreak();
     machine().idle();

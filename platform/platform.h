@@ -53,6 +53,10 @@ uint64_t ticks();
 // shows the graphics page as it is then.
 void waitRetrace();
 
+// As waitRetrace, for a frame of a screen that only waits for a key (a menu, a dialog): headless,
+// with the script used up, the program ends (code 124) instead of waiting for ever.
+void waitRetraceForInput();
+
 // The program waits for input: one tick passes. Headless, when nothing is due now, the virtual
 // clock jumps to the next scripted event; with the script used up the program ends (code 124).
 void idle();

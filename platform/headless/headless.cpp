@@ -125,6 +125,8 @@ public:
 
     void poll() override { deliverDue(); }
 
+    bool inputUsedUp() override { return next_ >= events_.size(); }
+
     TimeOfDay timeOfDay() override {
         // A recorded clock read that is due replaces the virtual clock from here on.
         // One recorded read answers one read of the program.
