@@ -1,5 +1,6 @@
 #include "game/worms/worm.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/arena.h"
@@ -36,12 +37,12 @@ bool wormHitTest(int worm, int radius, int px, int py) {
     if (w.facing == 0) c = 14 - c;
     if (w.spriteFrame >= sprites16Count) return false;
     const uint8_t* sprite = sprite16(w.spriteFrame);
-    for (int col = c - radius; col <= c + radius; ++col) {
-        if (col <= 0 || col >= 14) continue;
-        for (int row = q - radius; row <= q + radius; ++row) {
-            if (row < 0 || row >= 10) continue;
+    // Only sprite columns 1..13 and rows 0..9 count; the square is cut to them first, which
+    // gives the same answer as testing every point of it.
+    int firstColumn = std::max(c - radius, 1), lastColumn = std::min(c + radius, 13);
+    int firstRow = std::max(q - radius, 0), lastRow = std::min(q + radius, 9);
+    for (int col = firstColumn; col <= lastColumn; ++col)
+        for (int row = firstRow; row <= lastRow; ++row)
             if (wormSolidSet.contains(sprite[row * 16 + col])) return true;
-        }
-    }
     return false;
 }
