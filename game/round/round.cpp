@@ -8,6 +8,7 @@
 #include "game/round/sound_calls.h"
 #include "game/startup/options.h"
 #include "game/weapons/pools.h"
+#include "game/weapons/selection.h"
 #include "game/weapons/tables.h"
 #include "game/worms/keyboard.h"
 #include "game/worms/movement.h"
@@ -21,9 +22,6 @@ uint8_t gameOver = 1;
 uint8_t itWorm = 2;
 uint8_t itChanged = 0;
 FlagBase flagBases[2];
-
-// The weapon selection screen: fills both worms' slots and leaves the palette lit.
-void selectWeapons();
 
 namespace {
 
