@@ -14,6 +14,8 @@ public:
     virtual ~Backend() = default;
     // One tick of the 70 Hz clock passes: show the page, deliver what input is due.
     virtual void tick() = 0;
+    // A tick without the wait (headless: the same as tick).
+    virtual void tickWithoutWait() { tick(); }
     // The program waits for input; headless jumps to the next event.
     virtual void idle() = 0;
     // True when no scripted input will ever arrive again (headless only).

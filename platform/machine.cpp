@@ -305,6 +305,12 @@ void waitRetrace() {
     checkBreak();
 }
 
+void presentWithoutRetrace() {
+    checkBreak();
+    machine().tickWithoutWait();
+    checkBreak();
+}
+
 void waitRetraceForInput() {
     // The screen gets two frames to act on the last scripted key before the run ends.
     static int framesSinceScriptEnded = 0;

@@ -53,6 +53,10 @@ uint64_t ticks();
 // shows the graphics page as it is then.
 void waitRetrace();
 
+// A frame shown without waiting for the retrace (the "Screen Sync." option off): it counts as a
+// tick, so input and sound go on, but the window back end does not sleep.
+void presentWithoutRetrace();
+
 // As waitRetrace, for a frame of a screen that only waits for a key (a menu, a dialog): headless,
 // with the script used up, the program ends (code 124) instead of waiting for ever.
 void waitRetraceForInput();

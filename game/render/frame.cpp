@@ -440,5 +440,6 @@ void renderFrame() {
     if (drawing && options.showMap) drawMiniMap();
     if (drawing && options.screenSync) waitRetrace();
     copyFullFrame(frameBuffer, platform::graphicsPage());
+    if (drawing && !options.screenSync) platform::presentWithoutRetrace();
     paletteFrameStep(frameCounter, fadeLevel);
 }

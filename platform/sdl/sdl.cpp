@@ -92,6 +92,14 @@ public:
 
     void idle() override { tick(); }
 
+    void tickWithoutWait() override {
+        ++tickCounter;
+        pump();
+        // Unthrottled frames are shown at most as often as the monitor would.
+        if (Clock::now() - lastPresent_ > std::chrono::milliseconds(14)) present();
+        next_ = Clock::now();
+    }
+
     void poll() override {
         pump();
         // A program that only polls still shows what it writes.

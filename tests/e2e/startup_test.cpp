@@ -12,8 +12,8 @@ using e2e::writeFile;
 
 namespace {
 
-// Tap a key at tick 1 for "Press any key..."; the menu then quits.
-const char* anyKey = "1 tap 57\n";
+// Tap a key at tick 1 for "Press any key...", then Esc (to "Quit") and Enter in the main menu.
+const char* anyKey = "1 tap 57\n100 tap 1\n110 tap 28\n";
 
 std::string defaultBytes() { return std::string(reinterpret_cast<const char*>(&defaultOptions), sizeof(OptionSet)); }
 
