@@ -26,15 +26,18 @@ TEST_F(Selection, CpuPlayersGetFiveRandomMenuWeaponsAndTheScreenEndsAtOnce) {
     } cases[] = {{40, 5}, {5, 5}, {4, 0}, {1, 1}};
     for (const Case& c : cases) {
         options = defaultOptions;
-        options.screenSync = 0;  // the one frame is then the screen's own retrace
         options.cpuControlled[0] = options.cpuControlled[1] = 1;
         menuWeaponsOnly(c.menuWeapons);
         // A stored choice of a CPU player is drawn again.
         options.weaponChoice[0][0] = 40;
         randomSeed = 12345u + c.menuWeapons;
-        const uint64_t before = platform::ticks();
+        // The ticks of the background picture alone, then of the whole screen: one frame more.
+        uint64_t before = platform::ticks();
+        renderFrame();
+        const uint64_t background = platform::ticks() - before;
+        before = platform::ticks();
         selectWeapons();
-        EXPECT_EQ(platform::ticks() - before, 1u) << "one frame";
+        EXPECT_EQ(platform::ticks() - before, background + 1) << "one frame";
         for (int p = 0; p < 2; ++p) {
             std::set<int> weapons;
             for (int s = 1; s <= slotCount; ++s) {
