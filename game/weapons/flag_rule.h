@@ -1,6 +1,5 @@
 // The capture rule of a dropped flag, asked by the fragment update when a flag fragment (kind 21
-// or 22) touches a worm. It belongs with the game-type rules; a weak stand-in in
-// game/weapons/fragment.cpp applies it until they take it over.
+// or 22) touches a worm. It belongs with the game-type rules (game/round/rules.cpp).
 #pragma once
 
 // True when worm 0 or 1 takes the flag of this fragment kind: the worm then carries it and the

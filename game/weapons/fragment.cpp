@@ -11,7 +11,6 @@
 #include "game/round/placement.h"
 #include "game/round/round.h"
 #include "game/round/sound_calls.h"
-#include "game/startup/options.h"
 #include "game/weapons/flag_rule.h"
 #include "game/weapons/objects.h"
 #include "game/weapons/pools.h"
@@ -122,21 +121,6 @@ void endFragment(int slot, const FragmentType& k) {
 }
 
 }  // namespace
-
-// Capture the Flag: a flag is taken only by the worm it was not made for, only while the last
-// death names its owner, and only by a worm not already carrying one. Simple CtF drops the "last
-// death" condition; the other game types never take flags.
-__attribute__((weak)) bool takeDroppedFlag(int worm, int kind) {
-    int taker = kind == fragmentFirstWormFlag ? 1 : 0;
-    if (worm != taker || worms[worm].carryingFlag) return false;
-    if (options.gameType == gameCaptureTheFlag) {
-        if (itWorm != 1 - taker) return false;
-    } else if (options.gameType != gameSimpleCtf) {
-        return false;
-    }
-    worms[worm].carryingFlag = 1;
-    return true;
-}
 
 void updateFragment(int slot) {
     Fragment& f = fragments[slot];

@@ -103,29 +103,25 @@ TEST_F(Fragments, RemainsBleedEveryThirtyFramesAndBecomeTerrainWhereTheyStop) {
     EXPECT_EQ(stamped, 1) << "the sprite's one pixel, in the material it covers";
 }
 
-TEST_F(Fragments, ADroppedFlagIsTakenByTheGameTypesRule) {
-    struct Case { uint8_t gameType; int kind; int toucher; uint8_t it; uint8_t carrying; bool taken; };
+// The rule itself belongs to the game types; here only that a flag touching a worm asks it, and
+// that a taken flag leaves the arena while one that is not taken stays.
+TEST_F(Fragments, ADroppedFlagTouchingAWormIsTakenOnlyWhenTheRuleSaysSo) {
+    struct Case { uint8_t gameType; int kind; int toucher; bool taken; };
     const Case cases[] = {
-        {gameCaptureTheFlag, fragmentFirstWormFlag, 1, 0, 0, true},
-        {gameCaptureTheFlag, fragmentFirstWormFlag, 1, 1, 0, false},
-        {gameCaptureTheFlag, fragmentFirstWormFlag, 0, 0, 0, false},  // its own worm
-        {gameCaptureTheFlag, fragmentSecondWormFlag, 0, 1, 0, true},
-        {gameSimpleCtf, fragmentFirstWormFlag, 1, 1, 0, true},
-        {gameSimpleCtf, fragmentSecondWormFlag, 0, 2, 0, true},
-        {gameSimpleCtf, fragmentSecondWormFlag, 0, 2, 1, false},     // already carrying one
-        {gameDeathmatch, fragmentFirstWormFlag, 1, 0, 0, false},
+        {gameSimpleCtf, fragmentFirstWormFlag, 1, true},
+        {gameSimpleCtf, fragmentFirstWormFlag, 0, false},  // its own worm
+        {gameDeathmatch, fragmentSecondWormFlag, 0, false},
     };
     for (const Case& c : cases) {
         clearPools();
         options.gameType = c.gameType;
-        itWorm = c.it;
         worms[1 - c.toucher].alive = 0;
         Worm& w = placeWorm(c.toucher, 200, 150);
-        w.carryingFlag = c.carrying;
+        w.carryingFlag = 0;
         int slot = placeFragment(c.kind, 200, 150, 0, 0);
         updateFragment(slot);
         EXPECT_EQ(fragments[slot].type == 0, c.taken) << int(c.gameType) << " " << c.kind << " " << c.toucher;
-        EXPECT_EQ(w.carryingFlag, c.taken ? 1 : c.carrying);
+        EXPECT_EQ(w.carryingFlag, c.taken ? 1 : 0);
     }
 }
 
