@@ -6,10 +6,8 @@
 
 #include "common/arena.h"
 #include "common/fixed.h"
-#include "common/graphics.h"
+#include "common/graphics.h"  // viewSize
 #include "common/random.h"
-#include "common/sprite_bank.h"
-#include "common/stamps.h"
 #include "game/render/frame.h"
 #include "game/render/palette.h"
 #include "game/round/placement.h"

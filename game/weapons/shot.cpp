@@ -5,7 +5,6 @@
 #include "common/arena.h"
 #include "common/fixed.h"
 #include "common/random.h"
-#include "common/sprite_bank.h"
 #include "game/round/round.h"
 #include "game/round/sound_calls.h"
 #include "game/weapons/objects.h"
