@@ -73,26 +73,20 @@ bool arenaFileChosen() {
     return !options.randomArena && fileExists(options.arenaName.str() + ".lev");
 }
 
-// Row 1 follows the game type: lives in Deathmatch, the time in Game of Tag, flags otherwise.
-const NumberRow& goalRow() {
-    if (options.gameType == gameDeathmatch) return livesRow;
-    if (options.gameType == gameOfTag) return timeRow;
-    return flagsRow;
+// The option record is packed, so its 16-bit fields are read and written by value, never through
+// a reference.
+int32_t stepped(int32_t value, const NumberRow& limits, int delta) {
+    if (delta < 0 && value > limits.low) return value - limits.step;
+    if (delta > 0 && value < limits.high) return value + limits.step;
+    return value;
 }
 
-template <typename T>
-void stepNumber(T& field, const NumberRow& limits, int delta) {
-    const int32_t value = field;
-    if (delta < 0 && value > limits.low) field = static_cast<T>(value - limits.step);
-    if (delta > 0 && value < limits.high) field = static_cast<T>(value + limits.step);
-}
-
-template <typename T>
-void enterNumber(T& field, const NumberRow& limits, int row) {
-    bool entered = false;
-    const int32_t value =
-        numberEntry(static_cast<int16_t>(8 * row + 20), optionValueCentre, limits.low, limits.high, field, entered);
-    if (entered) field = static_cast<T>(value);
+// The typed value, or the old one when the field was left empty.
+int32_t entered(int32_t value, const NumberRow& limits, int row) {
+    bool done = false;
+    const int32_t typed =
+        numberEntry(static_cast<int16_t>(8 * row + 20), optionValueCentre, limits.low, limits.high, value, done);
+    return done ? typed : value;
 }
 
 }  // namespace
@@ -141,13 +135,22 @@ void optionStep(int row, int delta) {
     if (mainMenu.counter5 != 0) return;
     switch (row) {
         case rowGoal:
-            if (options.gameType == gameDeathmatch) stepNumber(options.startLives, livesRow, delta);
-            else if (options.gameType == gameOfTag) stepNumber(options.timeToLose, timeRow, delta);
-            else stepNumber(options.flagsToWin, flagsRow, delta);
+            if (options.gameType == gameDeathmatch)
+                options.startLives = static_cast<int16_t>(stepped(options.startLives, livesRow, delta));
+            else if (options.gameType == gameOfTag)
+                options.timeToLose = static_cast<int16_t>(stepped(options.timeToLose, timeRow, delta));
+            else
+                options.flagsToWin = static_cast<int16_t>(stepped(options.flagsToWin, flagsRow, delta));
             break;
-        case rowLoadingTimes: stepNumber(options.loadingTimes, loadingRow, delta); break;
-        case rowMaxBonuses: stepNumber(options.maxBonuses, bonusesRow, delta); break;
-        case rowBloodAmount: stepNumber(options.bloodAmount, bloodRow, delta); break;
+        case rowLoadingTimes:
+            options.loadingTimes = static_cast<uint16_t>(stepped(options.loadingTimes, loadingRow, delta));
+            break;
+        case rowMaxBonuses:
+            options.maxBonuses = static_cast<uint8_t>(stepped(options.maxBonuses, bonusesRow, delta));
+            break;
+        case rowBloodAmount:
+            options.bloodAmount = static_cast<int16_t>(stepped(options.bloodAmount, bloodRow, delta));
+            break;
         default: break;
     }
 }
@@ -160,11 +163,17 @@ void optionEnter(int row) {
     switch (row) {
         case rowGameType: options.gameType = static_cast<uint8_t>((options.gameType + 1) % 4); break;
         case rowGoal:
-            if (options.gameType == gameDeathmatch) enterNumber(options.startLives, goalRow(), row);
-            else if (options.gameType != gameOfTag) enterNumber(options.flagsToWin, goalRow(), row);
+            if (options.gameType == gameDeathmatch)
+                options.startLives = static_cast<int16_t>(entered(options.startLives, livesRow, row));
+            else if (options.gameType != gameOfTag)
+                options.flagsToWin = static_cast<int16_t>(entered(options.flagsToWin, flagsRow, row));
             break;
-        case rowLoadingTimes: enterNumber(options.loadingTimes, loadingRow, row); break;
-        case rowMaxBonuses: enterNumber(options.maxBonuses, bonusesRow, row); break;
+        case rowLoadingTimes:
+            options.loadingTimes = static_cast<uint16_t>(entered(options.loadingTimes, loadingRow, row));
+            break;
+        case rowMaxBonuses:
+            options.maxBonuses = static_cast<uint8_t>(entered(options.maxBonuses, bonusesRow, row));
+            break;
         case rowArena: chooseArena(); break;
         case rowPlayer1: playerOptionsScreen(0); break;
         case rowPlayer2: playerOptionsScreen(1); break;

@@ -83,9 +83,9 @@ void stepComponent(uint8_t& c, int delta) {
 void stepRow(PlayerScreenState& s, int delta, KeyCode key) {
     const int p = s.player;
     if (s.row == playerRowHealth) {
-        uint16_t& h = options.maxHealth[p];
-        if (delta < 0 && h > 1) --h;
-        if (delta > 0 && h < healthStepMax) ++h;
+        const uint16_t h = options.maxHealth[p];  // a packed field: by value
+        if (delta < 0 && h > 1) options.maxHealth[p] = static_cast<uint16_t>(h - 1);
+        if (delta > 0 && h < healthStepMax) options.maxHealth[p] = static_cast<uint16_t>(h + 1);
     } else if (s.row >= playerRowRed && s.row <= playerRowBlue) {
         stepComponent(options.wormColour[p][s.row - playerRowRed], delta);
     } else if (s.row == playerRowController) {

@@ -88,7 +88,7 @@ TEST_F(OptionList, EnterCyclesTheGameTypeAndIgnoresTheTagTime) {
     options.gameType = gameOfTag;
     type("5\r");
     optionEnter(rowGoal);
-    EXPECT_EQ(options.timeToLose, defaultOptions.timeToLose);
+    EXPECT_EQ(int16_t(options.timeToLose), int16_t(defaultOptions.timeToLose));
     EXPECT_TRUE(platform::keyPressed()) << "no entry was opened to read the keys";
 }
 

@@ -69,7 +69,7 @@ TEST_F(PlayerOptions, HealthCanBeTypedUpTo20000) {
     type("\b\b\b25000\r");
     keyDown[28] = 1;
     playerScreenKeys(s);
-    EXPECT_EQ(options.maxHealth[0], 20000);
+    EXPECT_EQ(uint16_t(options.maxHealth[0]), 20000);
 }
 
 TEST_F(PlayerOptions, ANameLeftEmptyDrawsARandomNameThatIsNotSaved) {

@@ -107,7 +107,7 @@ TEST_F(TextEntry, TheLoadDialogRefusesAMissingSetAndEscStillRefreshesTheColours)
     // Enter on NO (no NO.dat) keeps the dialog open; the name is then changed to one that exists.
     type("no\r\b\bset1\r");
     loadDialog();
-    EXPECT_EQ(options.startLives, 7);
+    EXPECT_EQ(int16_t(options.startLives), 7);
     EXPECT_EQ(currentSetName.str(), "SET1");
     removeKeyboard();
 
@@ -116,7 +116,7 @@ TEST_F(TextEntry, TheLoadDialogRefusesAMissingSetAndEscStillRefreshesTheColours)
     setPaletteEntry(wormRampCentre[0], 0, 0, 0);
     type("set1\x1b");
     loadDialog();
-    EXPECT_EQ(options.startLives, 3) << "Esc loads nothing";
+    EXPECT_EQ(int16_t(options.startLives), 3) << "Esc loads nothing";
     uint8_t r, g, b;
     platform::getDacEntry(wormRampCentre[0], r, g, b);
     EXPECT_EQ(r, 50) << "the worm colours are rebuilt after Esc too";
