@@ -36,7 +36,7 @@ namespace {
 
 const char* const gameTypeNames[4] = {"Deathmatch ", "Game of Tag", "Capture the Flag", "Simple CtF"};
 
-// A number row: the field it edits, its limits and its step for Left and Right.
+// The limits of a number row and its step for Left and Right.
 struct NumberRow {
     int32_t low, high, step;
 };

@@ -1,6 +1,7 @@
 // The weapon selection, the weapon availability list and the arena chooser.
 #include "game/weapons/selection.h"
 
+#include <algorithm>
 #include <set>
 
 #include "common/random.h"
