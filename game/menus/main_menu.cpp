@@ -161,7 +161,7 @@ void mainMenuFrame() {
     mainMenu.screenHold = 0;
     mainMenuDraw();
     mainMenuKeys();
-    waitRetrace();
+    platform::waitRetraceForInput();
     rotatePalette(cycleFirst, cycleLast);
     if (mainMenu.fadeLevel < fullBrightness) {
         ++mainMenu.fadeLevel;

@@ -1,4 +1,5 @@
 #include "game/menus/player_options.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <string>
@@ -183,7 +184,7 @@ void playerOptionsScreen(int player) {
         playerScreenDraw(s);
         playerScreenKeys(s);
         setWormColours(player);
-        waitRetrace();
+        platform::waitRetraceForInput();
         rotatePalette(168, 174);
         if (!mainMenu.screenHold) showPanel();
         s.counter4 = (s.counter4 + 1) % 4;

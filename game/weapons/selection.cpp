@@ -134,7 +134,7 @@ void keepVisible(int cursor, int& top, int shown, int first) {
 
 // One frame of a panel screen: the colour cycle and the panel onto the screen.
 void presentPanel() {
-    waitRetrace();
+    platform::waitRetraceForInput();
     rotatePalette(168, 174);
     showPanel();
 }
@@ -239,7 +239,7 @@ void selectWeapons() {
             selectionKeys(p);
         }
         if (frame < fadeFrames) setPaletteBrightness(basePalette, static_cast<uint16_t>(frame++));
-        waitRetrace();
+        platform::waitRetraceForInput();
         copyRect(pixelAt(menuBuffer, 0, listTop), pixelAt(platform::graphicsPage(), 0, listTop), frameWidth, listRows);
     } while (!(selectionPlayers[0].ready && selectionPlayers[1].ready) && !keyDown[keyEsc]);
 

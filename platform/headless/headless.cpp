@@ -77,7 +77,8 @@ public:
         const char* maxTicks = getenv("GRUBO_MAX_TICKS");
         if (maxTicks && *maxTicks) maxTicks_ = strtoull(maxTicks, nullptr, 10);
         const char* script = getenv("GRUBO_SCRIPT");
-        if (script && *script) {
+        scripted_ = script && *script;
+        if (scripted_) {
             std::ifstream in(script, std::ios::binary);
             if (!in) {
                 fprintf(stderr, "cannot read the input script %s\n", script);
@@ -125,7 +126,9 @@ public:
 
     void poll() override { deliverDue(); }
 
-    bool inputUsedUp() override { return next_ >= events_.size(); }
+    // Only a run driven by a script can use it up; code that drives the game itself (a unit test)
+    // sets the keys directly and is never stopped here.
+    bool inputUsedUp() override { return scripted_ && next_ >= events_.size(); }
 
     TimeOfDay timeOfDay() override {
         // A recorded clock read that is due replaces the virtual clock from here on.
@@ -198,6 +201,7 @@ private:
         }
     }
 
+    bool scripted_ = false;
     std::vector<ScriptEvent> events_, clocks_;
     size_t next_ = 0, nextClock_ = 0;
     uint64_t maxTicks_ = 10000000;
