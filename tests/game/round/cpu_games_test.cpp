@@ -6,21 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "common/arena.h"
-#include "common/palette.h"
-#include "common/random.h"
-#include "common/sprite_bank.h"
-#include "game/arena/arena_build.h"
-#include "game/render/palette.h"
-#include "game/round/placement.h"
-#include "game/round/round.h"
-#include "game/startup/blocks.h"
-#include "game/startup/options.h"
-#include "game/weapons/pools.h"
 #include "game/weapons/selection.h"
-#include "game/weapons/tables.h"
-#include "game/worms/keyboard.h"
-#include "game/worms/worm.h"
+#include "tests/game/round/whole_game.h"
 
 namespace fs = std::filesystem;
 
@@ -35,16 +22,7 @@ struct Figures {
 
 class CpuGames : public ::testing::TestWithParam<std::tuple<uint8_t, uint32_t>> {
 protected:
-    static void SetUpTestSuite() {
-        static bool ready = false;
-        if (ready) return;
-        ready = true;
-        allocateFixedBlocks();
-        resetRowTables();
-        ASSERT_TRUE(allocRowTable(arena, arenaWidth, arenaHeight));
-        buildMaterialUnions();
-        loadGraphicsBank((fs::path(GRUBO_BINARY_DIR) / "data" / "grubo.chr").c_str());
-    }
+    static void SetUpTestSuite() { whole_game::prepareMachineOnce(); }
 
     static Figures play(uint8_t type, uint32_t seed, int frameLimit) {
         options = defaultOptions;
@@ -53,30 +31,7 @@ protected:
         options.startLives = 5;
         options.timeToLose = 60;
         options.flagsToWin = 1;
-        randomSeed = seed;
-        resetBasePalette();
-        setWormColours(0);
-        setWormColours(1);
-        generateArena();
-        shadeArena();
-        clearPools();
-        resetWorms();
-        std::memset(flagBases, 0, sizeof flagBases);
-        for (auto& k : keyDown) k = 0;
-        applyRoundShadows(true);
-        if (type == gameCaptureTheFlag || type == gameSimpleCtf) placeFlagsAndBases();
-        itWorm = 2;
-        selectWeapons();  // CPU players choose at once
-        for (int i = 0; i < 2; ++i) {
-            worms[i].lives = options.startLives;
-            worms[i].respawnRequested = 1;
-            worms[i].controlsFree = 1;
-        }
-        frameCounter = 0;
-        computeLoadingTimes();
-        computeBloodCounts();
-        fadeLevel = fullLevel;
-        roundEnding = 0;
+        whole_game::startGame(seed, [] { selectWeapons(); });  // CPU players choose at once
         Figures f;
         bool wasAlive[2] = {false, false};
         while (f.frames < frameLimit) {

@@ -6,23 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "common/arena.h"
-#include "common/palette.h"
-#include "common/random.h"
-#include "common/sprite_bank.h"
-#include "game/arena/arena_build.h"
-#include "game/render/frame.h"
-#include "game/render/palette.h"
 #include "game/render/status.h"
-#include "game/round/placement.h"
-#include "game/round/round.h"
-#include "game/startup/blocks.h"
-#include "game/startup/options.h"
-#include "game/weapons/pools.h"
-#include "game/weapons/tables.h"
-#include "game/worms/keyboard.h"
-#include "game/worms/worm.h"
 #include "platform/platform.h"
+#include "tests/game/round/whole_game.h"
 
 namespace fs = std::filesystem;
 
@@ -33,50 +19,16 @@ const fs::path pictures = fs::path(GRUBO_BINARY_DIR) / "pictures";
 class GameTypes : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static bool ready = false;
-        if (ready) return;
-        ready = true;
-        allocateFixedBlocks();
-        resetRowTables();
-        ASSERT_TRUE(allocRowTable(arena, arenaWidth, arenaHeight));
-        buildMaterialUnions();
-        loadGraphicsBank((fs::path(GRUBO_BINARY_DIR) / "data" / "grubo.chr").c_str());
+        whole_game::prepareMachineOnce();
         fs::create_directories(pictures);
     }
 
-    // A new game of the type, as the round loop prepares one, without the weapon selection.
-    void startGame(uint8_t type) {
+    // A new game of the type with two people at the keys (who hold nothing).
+    static void startGame(uint8_t type) {
         options = defaultOptions;
         options.gameType = type;
         options.maxBonuses = 0;
-        options.showMap = 1;
-        randomSeed = 20261222;
-        resetBasePalette();
-        setWormColours(0);
-        setWormColours(1);
-        generateArena();
-        shadeArena();
-        clearPools();
-        resetWorms();
-        std::memset(flagBases, 0, sizeof flagBases);
-        for (auto& k : keyDown) k = 0;
-        applyRoundShadows(true);
-        itWorm = 2;
-        itChanged = 0;
-        if (type == gameCaptureTheFlag || type == gameSimpleCtf) placeFlagsAndBases();
-        for (int i = 0; i < 2; ++i) {
-            Worm& w = worms[i];
-            w.lives = options.startLives;
-            w.respawnRequested = 1;
-            w.controlsFree = 1;
-            for (int s = 1; s <= slotCount; ++s) w.slotWeapon[s] = uint16_t(weaponMenuOrder[s]);
-        }
-        frameCounter = 0;
-        computeLoadingTimes();
-        computeBloodCounts();
-        fadeLevel = fullLevel;
-        roundEnding = 0;
-        gameOver = 0;
+        whole_game::startGame(20261222);
     }
 
     // Frames until both worms are in play.
