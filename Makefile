@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: build run test deps configure sprites sounds bench clean
+.PHONY: build run test deps configure sprites sounds bench fuzz soak clean
 
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -25,8 +25,31 @@ sprites: build
 sounds: build
 	cmake --build $(BUILD) --target sound_previews
 
+# Every benchmark program of bench/, one after another, each printing its table.
 bench: build
-	cmake --build $(BUILD) --target grubo_bench && $(BUILD)/grubo_bench
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@for p in $$(cat $(BUILD)/bench/programs.txt); do echo "== $$p"; $(BUILD)/bench/$$p || exit 1; done
+
+# The fuzz targets of fuzz/, built with clang and libFuzzer in build-fuzz/, each run for
+# FUZZ_SECONDS (all at once); findings are kept in build-fuzz/findings/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang" >&2; exit 1; }
+	@[ -f build-fuzz/CMakeCache.txt ] || cmake -S fuzz -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS)
+	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# CPU-against-CPU games over every game type with random option sets, SOAK_FRAMES frames in all
+# over SOAK_JOBS processes, built with the address and undefined-behaviour sanitizers in
+# build-asan/. The blocks the program holds to its end are not leaks, hence detect_leaks=0.
+SOAK_FRAMES ?= 1000000
+SOAK_JOBS ?= 4
+soak: deps
+	@[ -f build-asan/CMakeCache.txt ] || cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DGRUBO_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g"
+	ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j $(JOBS) --target grubo_soak data
+	cd build-asan/data && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ../soak/grubo_soak --frames $(SOAK_FRAMES) --jobs $(SOAK_JOBS)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,6 @@
 // The cost of one frame of a busy round: updateWorms and renderFrame with every object pool full,
-// shadows and the mini map on, no retrace wait. The counter frame_share is the part of the
-// 14.3 ms a 70 Hz frame allows.
+// shadows and the mini map on, no retrace wait; then the same with every shot a weapon that
+// pushes objects. The counter frame_share is the part of the 14.3 ms a 70 Hz frame allows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -112,8 +112,7 @@ struct BusyRound {
     }
 };
 
-void BM_BusyFrame(benchmark::State& state) {
-    BusyRound round;
+void measureFrames(benchmark::State& state, BusyRound& round) {
     std::chrono::duration<double, std::milli> spent{0};
     for (auto _ : state) {
         round.restore();
@@ -126,6 +125,29 @@ void BM_BusyFrame(benchmark::State& state) {
     }
     state.counters["frame_share"] = spent.count() / static_cast<double>(state.iterations()) / frameMilliseconds;
 }
+
+void BM_BusyFrame(benchmark::State& state) {
+    BusyRound round;
+    measureFrames(state, round);
+}
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with every shot slot held by a weapon that pushes what it passes: each of them
+// looks for neighbours at every step of its flight, the fast ones at several steps a frame.
+void BM_BusyFramePushingShots(benchmark::State& state) {
+    BusyRound round;
+    std::vector<uint8_t> pushing;
+    for (int w = 1; w <= weaponCount; ++w)
+        if (weaponTable[w].pushesObjects == 1) pushing.push_back(static_cast<uint8_t>(w));
+    // Shots in bunches, so the pushes find neighbours as a volley of them does.
+    for (int i = 0; i < shotSlots; ++i)
+        shots[i] = Shot{(100 + i % 60 * 5) << 16, (80 + i / 60 * 11) << 16, 3000, -2000,
+                        static_cast<uint8_t>(pushing[i % pushing.size()] | (i & 1 ? ownerBit : 0)),
+                        static_cast<uint8_t>(i % 4), 500};
+    round.save();
+    state.counters["pushing_weapons"] = static_cast<double>(pushing.size());
+    measureFrames(state, round);
+}
+BENCHMARK(BM_BusyFramePushingShots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

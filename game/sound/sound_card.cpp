@@ -139,14 +139,19 @@ bool parseBlaster() {
     return parseBlaster(text, soundConfig);
 }
 
+// A BLASTER naming a base where something other than a DSP answers (base 52h puts the read status
+// on the keyboard controller's port) would keep these waits going for ever; after this many polls
+// the port is taken as it is, and the reset finds no card.
+constexpr int dspPollLimit = 65536;
+
 void dspWrite(uint8_t value) {
-    while (platform::inPort(writePort) & 0x80) {
+    for (int polls = 0; polls < dspPollLimit && (platform::inPort(writePort) & 0x80); ++polls) {
     }
     platform::outPort(writePort, value);
 }
 
 uint8_t dspRead() {
-    while (!(platform::inPort(readStatusPort) & 0x80)) {
+    for (int polls = 0; polls < dspPollLimit && !(platform::inPort(readStatusPort) & 0x80); ++polls) {
     }
     return platform::inPort(readPort);
 }

@@ -125,7 +125,12 @@ KeyCode waitKeyCode() {
     return highest;
 }
 
-KeyCode boundKey(int player, PlayerAction action) { return options.keyBindings[player][action]; }
+KeyCode boundKey(int player, PlayerAction action) {
+    // A binding beyond the key table (only a broken option file has one) is no key: code 0, an
+    // entry no key sets, so the readers and writers of keyDown stay inside it.
+    const KeyCode code = options.keyBindings[player][action];
+    return code <= keyCodeCount ? code : 0;
+}
 
 bool actionHeld(int player, PlayerAction action) {
     KeyCode code = boundKey(player, action);
