@@ -16,8 +16,11 @@ namespace {
 class Bonuses : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        resetRowTables();
-        ASSERT_TRUE(allocRowTable(arena, arenaWidth, arenaHeight));
+        // One arena for the whole test program, whichever suite comes first.
+        if (!arena.rows) {
+            resetRowTables();
+            ASSERT_TRUE(allocRowTable(arena, arenaWidth, arenaHeight));
+        }
         buildMaterialUnions();
         // Blank banks: the explosions a bonus makes stamp their (empty) holes from them.
         static uint8_t bank16[sprites16Count * 256], bank7[sprites7Count * 49], bank4[sprites4Count * 16];

@@ -20,8 +20,11 @@ namespace {
 class Rules : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        resetRowTables();
-        ASSERT_TRUE(allocRowTable(arena, arenaWidth, arenaHeight));
+        // One arena for the whole test program, whichever suite comes first.
+        if (!arena.rows) {
+            resetRowTables();
+            ASSERT_TRUE(allocRowTable(arena, arenaWidth, arenaHeight));
+        }
         buildMaterialUnions();
         static uint8_t frame[64000];
         frameBuffer = frame;

@@ -30,8 +30,10 @@ inline void prepareMachineOnce() {
     if (ready) return;
     ready = true;
     allocateFixedBlocks();
-    resetRowTables();
-    ASSERT_TRUE(allocRowTable(arena, arenaWidth, arenaHeight));
+    if (!arena.rows) {
+        resetRowTables();
+        ASSERT_TRUE(allocRowTable(arena, arenaWidth, arenaHeight));
+    }
     buildMaterialUnions();
     loadGraphicsBank((std::filesystem::path(GRUBO_BINARY_DIR) / "data" / "grubo.chr").c_str());
 }

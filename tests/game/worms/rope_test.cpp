@@ -17,8 +17,11 @@ constexpr uint8_t background = 160, dirt = 12, rock = 20;
 class Rope : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        resetRowTables();
-        ASSERT_TRUE(allocRowTable(arena, arenaWidth, arenaHeight));
+        // One arena for the whole test program, whichever suite comes first.
+        if (!arena.rows) {
+            resetRowTables();
+            ASSERT_TRUE(allocRowTable(arena, arenaWidth, arenaHeight));
+        }
         buildMaterialUnions();
     }
     void SetUp() override {
