@@ -95,8 +95,12 @@ void chooseSettings() {
     s.picMaskBit = uint8_t(1 << (irq % 8));
 }
 
-// Programs the DMA channel for a transfer from the physical address.
-void programDma(uint32_t physical, uint16_t length) {
+// Programs the DMA channel for a transfer from the physical address. The start of output sets the
+// page after the count; the restart of a single-cycle transfer sets it with the address, before
+// the count.
+enum class PageWrite { afterCount, withAddress };
+
+void programDma(uint32_t physical, uint16_t length, PageWrite pageWrite) {
     const DmaSettings& s = dmaSettings;
     const uint16_t address = soundConfig.use16Bit ? uint16_t(physical / 2) : uint16_t(physical);
     const uint16_t count = uint16_t(length - 1);
@@ -105,9 +109,10 @@ void programDma(uint32_t physical, uint16_t length) {
     platform::outPort(s.modePort, s.modeValue);
     platform::outPort(s.addressPort, uint8_t(address));
     platform::outPort(s.addressPort, uint8_t(address >> 8));
+    if (pageWrite == PageWrite::withAddress) platform::outPort(s.pagePort, uint8_t(physical >> 16));
     platform::outPort(s.countPort, uint8_t(count));
     platform::outPort(s.countPort, uint8_t(count >> 8));
-    platform::outPort(s.pagePort, uint8_t(physical >> 16));
+    if (pageWrite == PageWrite::afterCount) platform::outPort(s.pagePort, uint8_t(physical >> 16));
     platform::outPort(s.maskPort, s.unmaskValue);
 }
 
@@ -192,7 +197,7 @@ bool initDsp(uint16_t basePort, uint8_t irq, uint8_t dma8, uint8_t dma16) {
 }
 
 void startOutput() {
-    programDma(outputPhysical, dmaSettings.transferLength);
+    programDma(outputPhysical, dmaSettings.transferLength, PageWrite::afterCount);
     if (soundConfig.use16Bit) {
         dspWrite(0x41);  // output rate 22025 Hz, high byte first
         dspWrite(0x56);
@@ -244,7 +249,8 @@ void soundInterrupt() {
     // Single-cycle output: start the next transfer on the half that takes the block mixed at the
     // previous interrupt, fill it, and only then mix the one after.
     if (!soundConfig.autoInit) {
-        programDma(outputPhysical + (currentHalf - 1) * dspBlockLength, dspBlockLength);
+        programDma(outputPhysical + (currentHalf - 1) * dspBlockLength, dspBlockLength,
+                   PageWrite::withAddress);
         dspWrite(0x14);
         dspWrite(uint8_t(dspBlockLength - 1));
         dspWrite(uint8_t((dspBlockLength - 1) >> 8));
