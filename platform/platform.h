@@ -167,7 +167,7 @@ void heapRelease();             // frees everything allocated since the mark
 // Extended memory (XMS driver), GRUBO_XMS_KB
 
 bool xmsPresent();
-uint16_t xmsFreeKb();             // largest free block in KB
+uint16_t xmsFreeKb();             // free extended memory in KB
 uint16_t xmsAllocate(uint16_t kb);  // a handle, 0 on failure
 bool xmsResize(uint16_t handle, uint16_t kb);
 bool xmsFree(uint16_t handle);
