@@ -77,7 +77,7 @@ void captureKey(int player, int action) {
 }
 
 void stepComponent(uint8_t& c, int delta) {
-    if (delta < 0) c = c == 0 ? 0 : static_cast<uint8_t>(c > componentMax ? componentMax : c - 1);
+    if (delta < 0) c = c == 0 ? 0 : static_cast<uint8_t>(c - 1);
     else c = c >= componentMax ? componentMax : static_cast<uint8_t>(c + 1);
 }
 

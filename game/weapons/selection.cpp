@@ -23,7 +23,8 @@ namespace {
 
 constexpr int cursorRandomize = 0;
 constexpr int cursorReady = 6;
-constexpr int columnCentre[2] = {50, 210};
+// Each player's list starts at its column; the name above it is centred on the same x.
+constexpr int columnX[2] = {50, 210};
 constexpr int firstRowY = 29;
 constexpr int readyRowY = 77;
 // The rows of both players' lists, restored from the background every frame.
@@ -79,7 +80,7 @@ void drawPlayerRows(int player) {
     for (int row = cursorRandomize; row <= cursorReady; ++row) {
         const std::string_view text = rowText(player, row);
         const int w = textWidth(text);
-        const int x = columnCentre[player] - w / 2;
+        const int x = columnX[player];
         const int y = row == cursorReady ? readyRowY : firstRowY + 8 * row;
         if (row == sp.cursor) {
             fillPanel(pixelAt(menuBuffer, x - 2, y - 1), static_cast<int16_t>(w), 7, 0);
@@ -98,7 +99,7 @@ void drawSelectionBackground() {
     drawText(116, 3, heading, entryColour, frameBuffer);
     for (int p = 0; p < 2; ++p) {
         const std::string name = options.playerName[p].str();
-        drawShadowedText(columnCentre[p] - textWidth(name) / 2, 18, name,
+        drawShadowedText(columnX[p] - textWidth(name) / 2, 18, name,
                          static_cast<uint8_t>(wormRampCentre[p] + 2), frameBuffer);
     }
     const std::string arena = options.randomArena ? std::string("Arena: Random")
@@ -108,6 +109,8 @@ void drawSelectionBackground() {
     drawText(static_cast<int16_t>(160 - w / 2), 162, arena, entryColour, frameBuffer);
 }
 
+// The arena name is kept in capitals, as DOS lists its files; here the files keep whatever case
+// they were given, so the chooser finds the current arena whatever its case on the disk.
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -318,7 +321,10 @@ void editWeaponAvailability() {
         }
         std::string message = "No weapons in game.";
         message.resize(50, ' ');
-        fillPanel(pixelAt(menuBuffer, 180, 60), textWidth(message), 7, 0);
+        // The padded text is wider than the room right of x 180: the panel stops at the screen's
+        // edge instead of running on into the next rows.
+        const int width = textWidth(message) < frameWidth - 180 ? textWidth(message) : frameWidth - 180;
+        fillPanel(pixelAt(menuBuffer, 180, 60), static_cast<int16_t>(width), 7, 0);
         drawText(182, 61, message, entryColour, menuBuffer);
         showPanel();
         waitKeyCode();

@@ -20,6 +20,8 @@ TEST_F(PlayerOptions, HeldLeftAndRightStepWithinTheLimitsOnEveryFourthFrame) {
         {"red up to 63", playerRowRed, 62, keyRight, 0, 63},
         {"red stays at 63", playerRowRed, 63, keyRight, 0, 63},
         {"blue stays at 0", playerRowBlue, 0, keyLeft, 0, 0},
+        {"a component from a broken file steps down by one", playerRowBlue, 70, keyLeft, 0, 69},
+        {"and up to 63", playerRowBlue, 70, keyRight, 0, 63},
         {"green waits for the fourth frame", playerRowGreen, 10, keyRight, 1, 10},
         {"health stepped up to 10000 only", playerRowHealth, 10000, keyRight, 0, 10000},
         {"typed health above 10000 is not stepped up", playerRowHealth, 20000, keyRight, 0, 20000},

@@ -111,6 +111,20 @@ TEST_F(Selection, EscStartsTheGameWithTheWeaponsShownAndStaysDown) {
     EXPECT_EQ(keyDown[keyEsc], 1) << "the round sees the same Esc";
 }
 
+TEST_F(Selection, EachPlayersRowsStartAtThePlayersColumn) {
+    keyDown[keyEsc] = 1;  // one frame is enough to draw both lists
+    selectWeapons();
+    const int columns[2] = {50, 210};
+    for (int p = 0; p < 2; ++p) {
+        int left = frameWidth;  // the leftmost ink of "Ready" (colour 10) in the player's half
+        for (int y = 77; y < 84; ++y)
+            for (int x = 160 * p; x < 160 * p + 160; ++x)
+                if (menuBuffer[y * frameWidth + x] == 10 && x < left) left = x;
+        EXPECT_GE(left, columns[p]) << "player " << p + 1;
+        EXPECT_LE(left, columns[p] + 1) << "player " << p + 1;
+    }
+}
+
 TEST_F(Selection, AvailabilityWrapsAndTheListScrolls) {
     AvailabilityList list{1, 1};
     uint8_t& first = options.weaponAvailability[weaponMenuOrder[1] - 1];
