@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/fixed.h"
 #include "common/random.h"
 #include "game/render/frame.h"
 #include "game/sound/sound.h"
@@ -78,11 +79,10 @@ int32_t parseNumber(const std::string& text) {
 }
 
 int32_t roundBlood(int32_t n) {
-    // Computed wide: near the 32-bit limit the sum would overflow, and wraps as the original did.
-    int64_t v = n;
-    if (n % 25 > 12) v += 25;
-    v -= v % 25;
-    return int32_t(uint32_t(v));
+    // A 32-bit number: near the limit the step up wraps round to the negative side, and the
+    // remainder is then taken of the wrapped value.
+    if (n % 25 > 12) n = wrapAdd(n, 25);
+    return n - n % 25;
 }
 
 void parseCommandLine(const std::vector<std::string>& parameters) {

@@ -50,7 +50,7 @@ void spawnBonus() {
         if (bonuses[i].kind == 0) slot = i;
     if (slot == 0) return;
     Bonus& b = bonuses[slot];
-    const uint8_t kind = uint8_t(Random(2) + 1);
+    uint8_t kind = uint8_t(Random(2) + 1);
     b.timer = uint16_t(bonusLife + Random(bonusLifeRandom));
     if (kind == bonusWeapon) {
         // The options never ban every weapon, so this ends; a broken option set that does gets
@@ -60,6 +60,8 @@ void spawnBonus() {
         if (anyAllowed) {
             do b.weapon = uint8_t(Random(weaponCount) + 1);
             while (options.weaponAvailability[b.weapon - 1] == availabilityBanned);
+        } else {
+            kind = bonusHealth;
         }
     }
     b.vy = 0;

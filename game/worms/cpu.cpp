@@ -109,8 +109,13 @@ void updateCpuPlayer(int i) {
         // Raise the aim towards straight up in proportion to the weapon's gravity and to how much
         // of its range the distance takes.
         const double lead = double(type.gravity) / double(type.speed) * (double(m) / (double(range) * gravityLeadScale));
-        const double rounded = std::isfinite(lead) ? std::nearbyint(lead) : 0.0;
-        const int g = std::fabs(rounded) < 256 ? int(rounded) : 0;
+        // A weapon of speed 0 gives no finite lead, and then none is taken. A finite lead is kept
+        // to +-256: any lead of 128 or more already lands on straight up, and a huge one must not
+        // overflow the integer it is rounded into.
+        double rounded = std::isfinite(lead) ? std::nearbyint(lead) : 0.0;
+        if (rounded > 256) rounded = 256;
+        if (rounded < -256) rounded = -256;
+        const int g = int(rounded);
         if (a < straightUp) {
             a += g;
             if (a > straightUp) a = straightUp;

@@ -63,7 +63,9 @@ TEST_F(Bonuses, SpawnedBonusesKeepApartAndNeverCarryABannedWeapon) {
     }
     for (int i = 1; i <= 8; ++i) {
         ASSERT_NE(bonuses[i].kind, 0) << i;
-        if (bonuses[i].kind == bonusWeapon) EXPECT_EQ(bonuses[i].weapon, 15);
+        if (bonuses[i].kind == bonusWeapon) {
+            EXPECT_EQ(bonuses[i].weapon, 15);
+        }
         EXPECT_GE(bonuses[i].y >> 16, 297);
         for (int j = 1; j < i; ++j) EXPECT_GE(std::abs(bonuses[i].x - bonuses[j].x), 30) << i << " " << j;
         EXPECT_GE(bonuses[i].timer, 3000 - 400 * 8);
@@ -118,4 +120,27 @@ TEST_F(Bonuses, SpotsNextToSolidOrTheEdgeAreRefused) {
     EXPECT_TRUE(isBonusSpotFree(100, 100, 1));
     EXPECT_FALSE(isBonusSpotFree(100, 298, 1));  // the square reaches the floor
     EXPECT_FALSE(isBonusSpotFree(1, 100, 1));    // the square reaches past the edge
+}
+
+TEST_F(Bonuses, TheSpacingIsMeasuredFromWhereTheNewBonusWillLand) {
+    options.maxBonuses = 2;
+    bonuses[2] = {};
+    bonuses[2].kind = bonusHealth;
+    bonuses[2].x = 100;
+    bonuses[2].y = 297 << 16;  // lying on the floor
+    // High above it, but it would land next to it.
+    EXPECT_FALSE(isBonusSpotFree(110, 100, 1));
+    EXPECT_TRUE(isBonusSpotFree(130, 100, 1));
+    // Its own slot does not count against it.
+    EXPECT_TRUE(isBonusSpotFree(110, 100, 2));
+    // Above a shelf of dirt it lands far from the one on the floor.
+    for (int y = 150; y < 153; ++y) std::memset(arena.rows[y] + 90, 12, 40);
+    EXPECT_TRUE(isBonusSpotFree(110, 100, 1));
+}
+
+TEST_F(Bonuses, AnOptionSetBanningEveryWeaponGivesHealthBonuses) {
+    options.maxBonuses = 8;
+    std::memset(options.weaponAvailability, availabilityBanned, sizeof options.weaponAvailability);
+    for (int i = 1; i <= 8; ++i) spawnBonus();
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(bonuses[i].kind, bonusHealth) << i;
 }

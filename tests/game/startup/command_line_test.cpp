@@ -27,7 +27,10 @@ TEST(CommandLine, BloodIsRoundedToAMultipleOf25AndNotClamped) {
         apply({c.param});
         EXPECT_EQ(options.bloodAmount, c.blood) << c.param;
     }
-    EXPECT_EQ(roundBlood(INT32_MAX), roundBlood(INT32_MAX));  // no overflow trap near the limit
+    // Rounding up past the 32-bit limit wraps to the negative side before the remainder is taken.
+    EXPECT_EQ(roundBlood(INT32_MAX), -2147483600);
+    EXPECT_EQ(roundBlood(-37), -25);
+    EXPECT_EQ(roundBlood(-38), -25);  // a negative remainder never rounds up
 }
 
 TEST(CommandLine, NamesAreUpperCasedAndCutToEight) {

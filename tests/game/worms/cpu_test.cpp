@@ -115,7 +115,9 @@ TEST_F(Cpu, AJumpPressedAgainstAWallIsReleasedNextFrame) {
         worms[0].blockedLeft = 0;
         updateCpuPlayer(0);
         // The release odds of Jump are 1 in 1; nothing presses it again without the wall.
-        if (!held(0, actionChange)) EXPECT_FALSE(held(0, actionJump));
+        if (!held(0, actionChange)) {
+            EXPECT_FALSE(held(0, actionJump));
+        }
         return;
     }
     FAIL() << "Change was held in every frame";
@@ -130,6 +132,37 @@ TEST_F(Cpu, OnlyItsOwnPlayersBoundKeysAreWritten) {
     for (int k = 1; k <= keyCodeCount; ++k) {
         bool bound = false;
         for (int a = 0; a < playerActionCount; ++a) bound |= boundKey(1, PlayerAction(a)) == k;
-        if (!bound) EXPECT_EQ(keyDown[k], others[k]) << k;
+        if (!bound) {
+            EXPECT_EQ(keyDown[k], others[k]) << k;
+        }
+    }
+}
+
+TEST_F(Cpu, InRangeTheAimIsRaisedForTheWeaponsGravity) {
+    // Dynamite (gravity 1000, speed 150, range 124) at 100 pixels: the lead is
+    // 1000/150 x 100/(124 x 0.8) = 6.72, rounded to 7, so 96 becomes 89 and 32 becomes 39.
+    const struct {
+        int enemyX;
+        uint8_t facing;
+        int aim;
+        bool up, down;
+    } cases[] = {
+        {300, 1, 92, true, false},   // without the lead 92 would turn down towards 96
+        {300, 1, 86, false, true},
+        {300, 1, 89, false, false},  // within 1 of 89
+        {100, 0, 35, true, false},   // left: without the lead 35 would turn down towards 32
+        {100, 0, 42, false, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        worms[0].slotWeapon[1] = dynamite;
+        place(0, 200, 100);
+        place(1, c.enemyX, 100);
+        worms[0].facing = c.facing;
+        worms[0].aim = c.aim << 16;
+        updateCpuPlayer(0);
+        ASSERT_FALSE(held(0, actionChange));
+        EXPECT_EQ(held(0, actionAimUp), c.up) << c.enemyX << " " << c.aim;
+        EXPECT_EQ(held(0, actionAimDown), c.down) << c.enemyX << " " << c.aim;
     }
 }

@@ -5,10 +5,12 @@
 #include "common/arena.h"
 #include "common/random.h"
 #include "game/startup/options.h"
+#include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
 #include "game/worms/keyboard.h"
 #include "game/worms/rope.h"
 #include "game/worms/worm.h"
+#include "tests/game/worms/game_fixture.h"
 
 namespace {
 
@@ -129,4 +131,80 @@ TEST_F(Rope, TheArenaEdgeHoldsTheHook) {
     for (int frame = 0; frame < 10 && !w.ropeAnchored; ++frame) updateRopes();
     EXPECT_EQ(w.ropeAnchored, 1);
     EXPECT_LT(w.hookX >> 16, 1);
+}
+
+namespace {
+
+class RopeCatch : public GameFixture {
+protected:
+    // Worm 0 at (250, 300) with its hook set flying from (hx, hy) at (vx, vy) pixels per frame.
+    void hookAt(int hx, int hy, int vx, int vy) {
+        Worm& w = placeWorm(0, 250, 300);
+        w.ropeOut = 1;
+        w.ropeAnchored = 0;
+        w.hookX = hx << 16;
+        w.hookY = hy << 16;
+        w.hookVX = vx << 16;
+        w.hookVY = vy << 16;
+        w.ropeRestLength = 4000;
+    }
+    static int clods(uint8_t colour) {
+        int n = 0;
+        for (const Fragment& f : fragments)
+            if (typeKind(f.type) == 3 && f.frame == colour) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(RopeCatch, DirtThrowsElevenClodsOfItsColourAndRockNone) {
+    const struct {
+        uint8_t colour;
+        int clods;
+    } cases[] = {{dirtColour, 11}, {rockColour, 0}};
+    for (const auto& c : cases) {
+        clearPools();
+        fill(openColour);
+        fillRect(240, 200, 260, 210, c.colour);
+        hookAt(250, 195, 0, 6);
+        updateRopes();
+        ASSERT_EQ(worms[0].ropeAnchored, 1);
+        EXPECT_EQ(worms[0].ropeRestLength, 450);
+        EXPECT_EQ(clods(c.colour), c.clods) << int(c.colour);
+        // Held again next frame: no second shower.
+        updateRopes();
+        EXPECT_EQ(clods(c.colour), c.clods) << int(c.colour);
+    }
+}
+
+TEST_F(RopeCatch, AHookOnTheOtherWormDragsItAndRidesOnIt) {
+    Worm& o = placeWorm(1, 150, 300);
+    hookAt(153, 297, 0, 0);
+    updateRopes();
+    const Worm& w = worms[0];
+    ASSERT_EQ(w.ropeOnWorm, 1);
+    EXPECT_EQ(w.ropeAnchored, 1);
+    EXPECT_EQ(w.ropeRestLength, 450);
+    EXPECT_GT(o.vx, 0);  // 100 pixels apart: the caught worm is pulled towards the thrower
+    EXPECT_LT(w.vx, 0);  // and the thrower towards it
+    EXPECT_EQ(w.hookX >> 16, 150);
+    EXPECT_EQ(w.hookY >> 16, 300);
+    EXPECT_EQ(w.hookVX, o.vx);
+    // A dead worm is never hit: the hook flies again.
+    o.alive = 0;
+    updateRopes();
+    EXPECT_EQ(w.ropeAnchored, 0);
+}
+
+TEST_F(RopeCatch, TerrainUnderTheOtherWormHoldsTheHookFirst) {
+    Worm& o = placeWorm(1, 150, 300);
+    fillRect(150, 298, 156, 302, dirtColour);
+    hookAt(153, 297, 0, 1);
+    updateRopes();
+    ASSERT_EQ(worms[0].ropeOnWorm, 1);
+    EXPECT_EQ(worms[0].ropeAnchored, 1);
+    EXPECT_EQ(o.vx, 0);  // anchored in the dirt: the other worm is not dragged
+    EXPECT_EQ(worms[0].hookVX, 0);
+    EXPECT_EQ(worms[0].hookVY, 0);
 }
