@@ -22,6 +22,8 @@ void textTitleLine(uint8_t column, uint8_t row, const std::string& text) {
         platform::putTextCell(uint8_t(x), row, uint8_t(text[i]), uint8_t(background * 16 + foreground));
         ++x;
     }
+    // The cursor goes past the whole text, escape bytes included; it is kept on the screen, since
+    // the line break that follows starts the next row either way.
     const size_t end = column + text.size();
     platform::setCursor(uint8_t(end < 79 ? end : 79), row);
     platform::consoleWrite("\n");
