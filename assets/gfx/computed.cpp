@@ -242,8 +242,10 @@ void drawExpiryPuff(Banks& b) {
 }
 
 void drawGasPuff(Banks& b) {
-    // A puff of green bio gas that spreads and thins.
+    // A puff of green bio gas that spreads and thins. It also trails the nuke's fireballs, so it
+    // is born with a small hot core that has cooled to gas by the second frame.
     static const int green[] = {148, 149, 150, 151, 42, 43};
+    static const int core[] = {108, 110, 111, 113};
     for (int t = 0; t < 4; ++t) {
         Pic p(16);
         const double radius = 2.6 + 1.2 * t;
@@ -255,7 +257,9 @@ void drawGasPuff(Banks& b) {
                 if (d >= radius * (0.75 + 0.45 * n)) continue;
                 if (dither(c, r, 112 + t) < 0.14 * t) continue;
                 const double lit = 0.75 - 0.14 * t + 0.3 * (x - y) / (radius + 1) + 0.3 * (n - 0.5);
-                p.at(c, r) = fromRamp(green, 4, lit);
+                const double coreRadius = t == 0 ? 1.9 : t == 1 ? 0.9 : 0.0;
+                p.at(c, r) = d < coreRadius * (0.8 + 0.4 * n) ? fromRamp(core, 4, lit + 0.2 * (1 - t))
+                                                             : fromRamp(green, 4, lit);
             }
         b.put(104 + t, p, "gas puff");
     }
