@@ -89,7 +89,10 @@ void keyboardByte(uint8_t byte) {
         code = byte & 0x7F;
     }
     prefixPending = false;
-    if (code <= keyCodeCount) keyDown[code] = (byte & 0x80) ? 0 : 1;
+    // The table holds codes 1..171: a prefixed code beyond it, and the 0x00 / 0x80 bytes a
+    // keyboard sends on an overrun, name no key. Entry 0 stays clear, since an unbound action
+    // reads it.
+    if (code >= 1 && code <= keyCodeCount) keyDown[code] = (byte & 0x80) ? 0 : 1;
 }
 
 void keyboardInterrupt() {

@@ -59,7 +59,9 @@ void recountSides(Worm& w) {
 void hitWall(int32_t& v) {
     if (std::abs(static_cast<int64_t>(v)) > bounceThreshold) {
         playSoundNumber(bumpSound, bumpSound);
-        v = -v / 3;
+        // Divided before it is negated: the same third, and the most negative speed cannot
+        // overflow on the way.
+        v = -(v / 3);
     } else {
         v = 0;
     }

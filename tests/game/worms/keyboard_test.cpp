@@ -37,6 +37,7 @@ TEST(KeyboardHandler, ByteSequences) {
         {"prefixed code beyond the table", {0xE0, 0x54, 0xE0, 0x7F}, {}},
         {"both Fire keys", {0x1D, 0xE0, 0x1D}, {0x1D, 0x75}},
         {"break of a key never made", {0xB8}, {}},
+        {"overrun bytes name no key", {0x00, 0x80, 0x00}, {}},
     };
     for (const Case& c : cases) {
         releaseAll();
