@@ -40,16 +40,18 @@ fuzz: deps
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # CPU-against-CPU games over every game type with random option sets, SOAK_FRAMES frames in all
-# over SOAK_JOBS processes, built with the address and undefined-behaviour sanitizers in
-# build-asan/. The blocks the program holds to its end are not leaks, hence detect_leaks=0.
+# over SOAK_JOBS processes (seeds SOAK_SEED and on), built with the address and undefined-behaviour
+# sanitizers in build-asan/. The blocks the program holds to its end are not leaks, hence
+# detect_leaks=0.
 SOAK_FRAMES ?= 1000000
 SOAK_JOBS ?= 4
+SOAK_SEED ?= 1
 soak: deps
 	@[ -f build-asan/CMakeCache.txt ] || cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DGRUBO_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g"
 	ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j $(JOBS) --target grubo_soak data
 	cd build-asan/data && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ../soak/grubo_soak --frames $(SOAK_FRAMES) --jobs $(SOAK_JOBS)
+	  ../soak/grubo_soak --frames $(SOAK_FRAMES) --jobs $(SOAK_JOBS) --seed $(SOAK_SEED)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,7 +1,7 @@
 // The real program, headless, as a person would time it: from the start to the first frame of the
 // main menu, and a CPU-against-CPU game of a set number of frames. Each iteration is one run of
-// grubo in the build's data directory; the counters give the frames per second of the run and the
-// peak resident memory of the process.
+// grubo in the build's data directory; the counters give the frames (70 Hz ticks) the run lasted,
+// the frames per second of the game and the peak resident memory of the process.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -84,7 +84,7 @@ Run runGrubo(const std::vector<std::string>& arguments, const std::string& scrip
     return run;
 }
 
-void report(benchmark::State& state, const std::vector<Run>& runs) {
+void report(benchmark::State& state, const std::vector<Run>& runs, bool frameRate) {
     long peak = 0, ticks = 0;
     double seconds = 0;
     for (const Run& r : runs) {
@@ -94,7 +94,7 @@ void report(benchmark::State& state, const std::vector<Run>& runs) {
     }
     state.counters["peak_rss_MB"] = double(peak) / 1024.0;
     state.counters["frames"] = runs.empty() ? 0 : double(ticks) / double(runs.size());
-    state.counters["fps"] = seconds > 0 ? double(ticks) / seconds : 0;
+    if (frameRate) state.counters["fps"] = seconds > 0 ? double(ticks) / seconds : 0;
 }
 
 // Start-up, the key at "Press any key...", the fade, the arena, and the main menu's first frames;
@@ -107,7 +107,7 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
         if (runs.back().exitCode != 124) state.SkipWithError("grubo did not reach the main menu");
     }
     unlink(script.c_str());
-    report(state, runs);
+    report(state, runs, false);
 }
 BENCHMARK(BM_StartupToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -122,7 +122,7 @@ void BM_CpuGameOfTheProgram(benchmark::State& state) {
         if (runs.back().exitCode != 124) state.SkipWithError("grubo did not run the game");
     }
     unlink(script.c_str());
-    report(state, runs);
+    report(state, runs, true);
 }
 BENCHMARK(BM_CpuGameOfTheProgram)->Arg(7000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
