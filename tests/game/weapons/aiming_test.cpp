@@ -27,6 +27,7 @@ protected:
 
 constexpr int airGun = 4, flamethrower = 10, doubleGuns = 21, slimeball = 40, knife = 26;
 constexpr int mortar = 1, laserRifle = 3, rbShotgun = 19, jetPack = 36, bioMissile = 27, gun = 39;
+constexpr int bloodSeeker = 2, rLauncher = 6, strikeMissile = 33;
 
 TEST_F(Aiming, HoldingFireShootsEveryDelayPlusOneFrames) {
     for (int weapon : {airGun, flamethrower, slimeball, doubleGuns, knife}) {
@@ -64,7 +65,9 @@ TEST_F(Aiming, TheLastShotStartsAReloadInTheNextFrame) {
         do {
             updateFiring(0);
             ++frames;
-            if (frames == 1) EXPECT_EQ(w.ammo[1], weaponTable[c.weapon].magazineSize) << "refilled as it starts";
+            if (frames == 1) {
+                EXPECT_EQ(w.ammo[1], weaponTable[c.weapon].magazineSize) << "refilled as it starts";
+            }
         } while (w.loaded[1] == 0 && frames < 1000);
         EXPECT_EQ(frames, c.frames) << weaponNames[c.weapon] << " at " << c.loadingTimes << " %";
     }
@@ -190,6 +193,53 @@ TEST_F(Aiming, FiringLaunchesFromTheMuzzleAndKicksTheWormBack) {
         }
         EXPECT_EQ(w.vx, 5000 - 65536 * t.recoil / 100) << weaponNames[c.weapon];
         EXPECT_EQ(fragmentsOfKind(fragmentShellCasing), c.casings) << weaponNames[c.weapon];
+    }
+}
+
+TEST_F(Aiming, TheAimSpeedDampsWithoutKeysAndStopsAtTheLimit) {
+    struct Case { int facing; int32_t aim, speed; PlayerAction key; int32_t aimAfter, speedAfter; };
+    constexpr PlayerAction none = actionFire;
+    const Case cases[] = {
+        {1, 100 << 16, 10001, none, (100 << 16) + 10001, 8300},
+        {1, 100 << 16, -10001, none, (100 << 16) - 10001, -8300},  // truncated toward zero
+        {1, 100 << 16, 10000, actionAimUp, (100 << 16) + 10000, 6000},  // held: no damping
+        {1, 80 << 16, 69999, actionAimDown, (80 << 16) + 69999, 73999},
+        {1, 80 << 16, 70000, actionAimDown, (80 << 16) + 70000, 70000},
+        {0, 40 << 16, -69999, actionAimDown, (40 << 16) - 69999, -73999},
+        // Past a limit the whole part is clipped, the fraction kept and the speed stopped.
+        {1, (127 << 16) + 32768, 40000, none, (127 << 16) + 7232, 0},
+        {1, (64 << 16) + 100, -200, none, (64 << 16) + 65436, 0},
+        {0, (1 << 16) + 100, -200, none, (1 << 16) + 65436, 0},
+        {0, (64 << 16) + 65000, 1000, none, (64 << 16) + 464, 0},
+    };
+    for (const Case& c : cases) {
+        Worm& w = placeWorm(0, 100, 100, c.facing);
+        w.aim = c.aim;
+        w.aimSpeed = c.speed;
+        hold(0, actionAimUp, c.key == actionAimUp);
+        hold(0, actionAimDown, c.key == actionAimDown);
+        updateAim(0);
+        EXPECT_EQ(w.aim, c.aimAfter) << c.facing << " " << c.aim << " " << c.speed;
+        EXPECT_EQ(w.aimSpeed, c.speedAfter) << c.facing << " " << c.aim << " " << c.speed;
+    }
+}
+
+TEST_F(Aiming, ShotsInheritTheWormsVelocityOverTheirSpeedButAtLeastOverAHundred) {
+    // Aiming right with the worm moving at (30000, -20000); these weapons have no spread.
+    struct Case { int weapon; int32_t vx, vy; };
+    const Case cases[] = {{bloodSeeker, 167116 + 11764, -7843},  // x 100 / 255
+                          {strikeMissile, 3276 + 30000, -20000},  // speed 5: x 100 / 100
+                          {rLauncher, 98304, 0}};                 // does not inherit
+    for (const Case& c : cases) {
+        clearShots();
+        Worm& w = armed(c.weapon);
+        w.vx = 30000;
+        w.vy = -20000;
+        hold(0, actionFire);
+        updateFiring(0);
+        ASSERT_EQ(busyShots(), 1) << weaponNames[c.weapon];
+        EXPECT_EQ(shots[0].vx, c.vx) << weaponNames[c.weapon];
+        EXPECT_EQ(shots[0].vy, c.vy) << weaponNames[c.weapon];
     }
 }
 

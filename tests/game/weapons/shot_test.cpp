@@ -10,8 +10,9 @@ namespace {
 
 using Shots = WeaponsFixture;
 
-constexpr int mortar = 1, laserRifle = 3, rLauncher = 6, dynamite = 9, crackler = 13, bioGel = 14;
+constexpr int mortar = 1, laserRifle = 3, airGun = 4, rLauncher = 6, dynamite = 9, crackler = 13, bioGel = 14;
 constexpr int minigun = 15, rbShotgun = 19, assaultRifle = 20, vox = 22, laser = 29, railgun = 37, gun = 39;
+constexpr int bioMissile = 27;
 constexpr int32_t onePixel = 65536;
 
 int explosionsOfKind(int kind) {
@@ -43,7 +44,9 @@ TEST_F(Shots, TheLaserCrossesTheArenaInOneFrameUntilItMeetsTerrain) {
     EXPECT_EQ(shots[slot].type, 0);
     ASSERT_EQ(explosionsOfKind(weaponTable[laser].impactExplosion), 1);
     for (const Explosion& e : explosions)
-        if (e.type != 0) EXPECT_EQ(e.x + 8, 399) << "the impact is on the last free pixel";
+        if (e.type != 0) {
+            EXPECT_EQ(e.x + 8, 399) << "the impact is on the last free pixel";
+        }
 }
 
 TEST_F(Shots, ABounceReversesTheSpeedKeepingItsShare) {
@@ -135,6 +138,65 @@ TEST_F(Shots, AKillIsCreditedByTheOwnerBit) {
         EXPECT_LE(v.health, 0);
         EXPECT_EQ(v.killedByEnemy, c.killedByEnemy) << "owner " << int(c.owner) << " victim " << c.victim;
         v.alive = 0;
+    }
+}
+
+TEST_F(Shots, AGuidedShotEasesTowardItsTargetSpeedANinthPerStep) {
+    // BIO MISSILE flying right: target 150 hundredths, plus its thrust of 20 while its owner
+    // holds Aim Up. Frame 1 leaves no trail.
+    struct Case { uint8_t owner; bool ownerAlive; bool firstHoldsUp; int32_t afterOne, afterTwo; };
+    const Case cases[] = {{ownerBit, true, false, 10922, 20631}, {ownerBit, true, true, 12379, 23382},
+                          {ownerBit, false, true, 10922, 20631}, {0, true, true, 10922, 20631}};
+    for (const Case& c : cases) {
+        clearPools();
+        frameCounter = 1;
+        placeWorm(0, 400, 300).alive = c.ownerAlive;
+        hold(0, actionAimUp, c.firstHoldsUp);
+        int slot = placeShot(bioMissile, 100, 100, 0, 0, c.owner, 96);
+        updateShot(slot);
+        EXPECT_EQ(shots[slot].vx, c.afterOne) << int(c.owner) << c.ownerAlive << c.firstHoldsUp;
+        updateShot(slot);
+        EXPECT_EQ(shots[slot].vx, c.afterTwo) << int(c.owner) << c.ownerAlive << c.firstHoldsUp;
+        EXPECT_EQ(shots[slot].vy, 0);
+    }
+}
+
+TEST_F(Shots, APushingShotSparesItsOwnKindAndReachesOnlyItsSquare) {
+    // AIR GUN moving right onto (200, 150) gives 80 % of its speed to what lies around it.
+    constexpr int32_t push = onePixel * 80 / 100;
+    int pusher = placeShot(airGun, 199, 150, onePixel, 0, ownerBit, 0, 30);
+    int sameKind = placeShot(airGun, 201, 151, 0, 0, ownerBit);
+    int otherOwner = placeShot(airGun, 201, 149, 0, 0);
+    int otherWeapon = placeShot(minigun, 199, 151, 0, 0, ownerBit);
+    int tooFar = placeShot(minigun, 202, 150, 0, 0, ownerBit);
+    int near = placeFragment(fragmentDirtClod, 199, 149, 0, 100);
+    int far = placeFragment(fragmentDirtClod, 200, 152, 0, 100);
+    updateShot(pusher);
+    EXPECT_EQ(shots[pusher].vx, onePixel);
+    EXPECT_EQ(shots[sameKind].vx, 0);
+    EXPECT_EQ(shots[otherOwner].vx, push);
+    EXPECT_EQ(shots[otherWeapon].vx, push);
+    EXPECT_EQ(shots[tooFar].vx, 0);
+    EXPECT_EQ(fragments[near].vx, push);
+    EXPECT_EQ(fragments[near].vy, 100);
+    EXPECT_EQ(fragments[far].vx, 0);
+}
+
+TEST_F(Shots, AHitThatRemovesTheShotLeavesTheSecondWormUntested) {
+    // Both worms on the shot. GUN ends on the first worm it hits without an impact; ASSAULT RIFLE
+    // never ends on a worm and hits both in each of its eight steps.
+    struct Case { int weapon; int firstLoses, secondLoses; };
+    const Case cases[] = {{gun, 90, 0}, {assaultRifle, 8 * 14, 8 * 14}};
+    for (const Case& c : cases) {
+        clearPools();
+        placeWorm(0, 200, 150).health = 1000;
+        placeWorm(1, 200, 150).health = 1000;
+        int slot = placeShot(c.weapon, 200, 150, 0, 0, ownerBit);
+        updateShot(slot);
+        EXPECT_EQ(worms[0].health, 1000 - c.firstLoses) << weaponNames[c.weapon];
+        EXPECT_EQ(worms[1].health, 1000 - c.secondLoses) << weaponNames[c.weapon];
+        EXPECT_EQ(shots[slot].type == 0, c.weapon == gun) << weaponNames[c.weapon];
+        EXPECT_EQ(busyExplosions(), 0) << weaponNames[c.weapon];
     }
 }
 
