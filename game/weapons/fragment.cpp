@@ -84,6 +84,7 @@ enum class HitResult { none, ended, gone };
 
 HitResult hitWorms(int slot, const FragmentType& k, int kind) {
     Fragment& f = fragments[slot];
+    const uint8_t type = f.type;
     bool ended = false;
     for (int e = 0; e < wormCount; ++e) {
         int x = fixedInt(f.x), y = fixedInt(f.y);
@@ -92,13 +93,14 @@ HitResult hitWorms(int slot, const FragmentType& k, int kind) {
         m.vx = wrapAdd(m.vx, percentOf(f.vx, k.pushPercent));
         m.vy = wrapAdd(m.vy, percentOf(f.vy, k.pushPercent));
         m.health = static_cast<int16_t>(m.health - k.hitDamage);
-        bool taken = isFlag(kind) && takeDroppedFlag(e, kind);
-        if (m.health <= 0) m.killedByEnemy = killedByEnemyFor(e, f.type);
+        // A taken flag leaves its slot at once, but the touch goes on as any other: the other
+        // worm is still tested against where it lay.
+        if (isFlag(kind) && takeDroppedFlag(e, kind)) f.type = 0;
+        if (m.health <= 0) m.killedByEnemy = killedByEnemyFor(e, type);
         if (k.hitDamage > 0 && m.health > 0 && Random(3) == 0 && !isTagPlaying(hurtSoundTag(e)))
             playSoundNumber(firstHurtSound + static_cast<int>(Random(3)), hurtSoundTag(e));
         for (int b = 0; b < scaledFragmentBlood[kind]; ++b)
             spawnFragment(fragmentBlood, 0, x, y, f.vx / 3, f.vy / 3, static_cast<int>(Random(directionCount)));
-        if (taken) return HitResult::gone;
         ended = k.explodesOnWormHit == 1;
         if (k.vanishesOnWormHit == 1 && !ended) return HitResult::gone;
     }

@@ -149,4 +149,31 @@ TEST_F(Explosions, ShakeReachesOnlyTheViewsThatShowTheBlast) {
     EXPECT_EQ(whiteFlash, 8);
 }
 
+// A third of the blast's push per pixel of depth, with no speed limit, only for what is made to be
+// pushed, and only by kinds that do damage.
+TEST_F(Explosions, BlastsPushOnlyTheShotsAndFragmentsMadeToBePushed) {
+    ASSERT_EQ(weaponTable[40].pushedByExplosions, 1);
+    ASSERT_EQ(weaponTable[3].pushedByExplosions, 0);
+    worms[0].alive = worms[1].alive = 0;
+    constexpr int32_t fast = 3 << 16;
+    struct Case { int kind; int32_t kickX, kickY; };
+    // Kind 1 (radius 20, push 1000): depth 16 across, 17 up. Kind 9 hurts without push; kind 10
+    // does no damage at all.
+    const Case cases[] = {{1, 333 * 16, 333 * 17}, {9, 0, 0}, {10, 0, 0}};
+    for (const Case& c : cases) {
+        clearPools();
+        int shot = placeShot(40, cx + 4, cy - 3, fast, 0);
+        int unpushedShot = placeShot(3, cx + 4, cy - 3, 0, 0);
+        int flag = placeFragment(fragmentFirstWormFlag, cx - 4, cy - 3, fast, 0);
+        int clod = placeFragment(fragmentDirtClod, cx - 4, cy - 3, 0, 0);
+        spawnExplosion(static_cast<uint8_t>(c.kind), cx, cy);
+        EXPECT_EQ(shots[shot].vx, fast + c.kickX) << c.kind;
+        EXPECT_EQ(shots[shot].vy, -c.kickY) << c.kind;
+        EXPECT_EQ(fragments[flag].vx, fast - c.kickX) << c.kind;
+        EXPECT_EQ(fragments[flag].vy, -c.kickY) << c.kind;
+        EXPECT_EQ(shots[unpushedShot].vx, 0) << c.kind;
+        EXPECT_EQ(fragments[clod].vx, 0) << c.kind;
+    }
+}
+
 }  // namespace

@@ -125,4 +125,75 @@ TEST_F(Fragments, ADroppedFlagTouchingAWormIsTakenOnlyWhenTheRuleSaysSo) {
     }
 }
 
+// Taking a flag frees it, but the touch still goes on to the other worm: a worm at the same spot
+// whose health is already gone gets the kill credit of the flag's owner bit.
+TEST_F(Fragments, AFlagTakenByTheFirstWormStillTouchesTheSecond) {
+    options.gameType = gameSimpleCtf;
+    Worm& taker = placeWorm(0, 200, 150);
+    Worm& other = placeWorm(1, 200, 150);
+    taker.carryingFlag = other.carryingFlag = 0;
+    other.health = 0;
+    other.killedByEnemy = 1;
+    int slot = placeFragment(fragmentSecondWormFlag, 200, 150, 0, 0);
+    updateFragment(slot);
+    EXPECT_EQ(fragments[slot].type, 0);
+    EXPECT_EQ(taker.carryingFlag, 1);
+    EXPECT_EQ(other.carryingFlag, 0);
+    EXPECT_EQ(other.killedByEnemy, 0) << "a flag of the game's own counts as the second worm's";
+}
+
+TEST_F(Fragments, SpriteFramesTurnWithTheSideOfMotionEveryEighthFrame) {
+    struct Case { uint8_t frame; int32_t vx; uint16_t counter; uint8_t after; };
+    const Case cases[] = {
+        {1, onePixel, 8, 2}, {3, onePixel, 8, 0},   // forward, past the last back to 0
+        {2, -onePixel, 16, 1}, {0, -onePixel, 16, 3},  // backward, from 0 to the last
+        {1, onePixel, 9, 1}, {1, 0, 8, 1},            // not an eighth frame; no sideways motion
+    };
+    worms[0].alive = worms[1].alive = 0;
+    for (const Case& c : cases) {
+        clearPools();
+        frameCounter = c.counter;
+        int slot = placeFragment(fragmentBananaBomblet, 200, 100, c.vx, 0, 0, 0, c.frame);
+        updateFragment(slot);
+        EXPECT_EQ(fragments[slot].frame, c.after) << int(c.frame) << " " << c.vx << " " << c.counter;
+    }
+}
+
+// A nuke fireball rests on the ground instead of ending there, lives out its timer, and then
+// leaves the big blast and two droplets of its owner.
+TEST_F(Fragments, ANukeFireballOnTheGroundEndsOnlyWhenItsTimerRunsOut) {
+    worms[0].alive = worms[1].alive = 0;
+    fillRect(0, 160, arenaWidth - 1, 170, rockColour);
+    frameCounter = 1;  // no trail explosion
+    // Lying in the ground's top row, so every frame it meets solid terrain.
+    int slot = placeFragment(fragmentNukeFireball, 200, 160, 0, 0, ownerBit, 2);
+    for (int frame = 1; frame <= 3; ++frame) {
+        updateFragment(slot);
+        EXPECT_EQ(fragments[slot].type == 0, frame == 3) << "frame " << frame;
+    }
+    int blasts = 0;
+    for (const Explosion& e : explosions) blasts += e.type == (1 | ownerBit);
+    EXPECT_EQ(blasts, 1);
+    int droplets = 0;
+    for (const Fragment& f : fragments) droplets += f.type == (fragmentNukeDroplet | ownerBit);
+    EXPECT_EQ(droplets, 2);
+}
+
+TEST_F(Fragments, NoTrailExplosionInAFrameWithABounce) {
+    worms[0].alive = worms[1].alive = 0;
+    for (bool floor : {true, false}) {
+        clearPools();
+        fill(openColour);
+        if (floor) fillRect(0, 158, arenaWidth - 1, 170, rockColour);
+        frameCounter = 5;
+        // Moves to 154 heading for 158: over the floor it bounces there and then flies up freely.
+        int slot = placeFragment(fragmentNukeFireball, 200, 150, 0, 4 * onePixel, 0, 100);
+        updateFragment(slot);
+        EXPECT_EQ(fragments[slot].vy < 0, floor);
+        int trails = 0;
+        for (const Explosion& e : explosions) trails += e.type == 6;
+        EXPECT_EQ(trails, floor ? 0 : 1) << (floor ? "bounced" : "free");
+    }
+}
+
 }  // namespace
