@@ -3,3 +3,7 @@
 #pragma once
 
 void playSoundNumber(int sound, int tag);
+
+// Plays one of `variants` sounds from `first` on, drawn at random. The draw belongs to the call,
+// so with sound off neither is made.
+void playSoundVariant(int first, int variants, int tag);

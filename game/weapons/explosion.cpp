@@ -69,7 +69,7 @@ void hurtWorms(uint8_t type, const ExplosionType& e, int cx, int cy) {
         for (int b = 0; b < blood; ++b)
             spawnFragment(fragmentBlood, 0, x, y, m.vx / 3, m.vy / 3, static_cast<int>(Random(directionCount)));
         if (Random(3) == 0 && !isTagPlaying(hurtSoundTag(i)))
-            playSoundNumber(firstHurtSound + static_cast<int>(Random(3)), hurtSoundTag(i));
+            playSoundVariant(firstHurtSound, 3, hurtSoundTag(i));
     }
 }
 
@@ -147,7 +147,7 @@ void spawnExplosion(uint8_t type, int cx, int cy) {
     if (kind < 1 || kind > explosionKindCount) return;
     const ExplosionType& e = explosionTable[kind];
     int slot = takeSlot(explosions, [](const Explosion& x) { return x.type == 0; });
-    if (e.sound > 0) playSoundNumber(e.sound + static_cast<int>(Random(e.soundVariants)), e.sound);
+    if (e.sound > 0) playSoundVariant(e.sound, e.soundVariants, e.sound);
     shakeViews(cx, cy, e.shake);
     Explosion& x = explosions[slot];
     x.type = type;

@@ -98,7 +98,7 @@ HitResult hitWorms(int slot, const FragmentType& k, int kind) {
         if (isFlag(kind) && takeDroppedFlag(e, kind)) f.type = 0;
         if (m.health <= 0) m.killedByEnemy = killedByEnemyFor(e, type);
         if (k.hitDamage > 0 && m.health > 0 && Random(3) == 0 && !isTagPlaying(hurtSoundTag(e)))
-            playSoundNumber(firstHurtSound + static_cast<int>(Random(3)), hurtSoundTag(e));
+            playSoundVariant(firstHurtSound, 3, hurtSoundTag(e));
         for (int b = 0; b < scaledFragmentBlood[kind]; ++b)
             spawnFragment(fragmentBlood, 0, x, y, f.vx / 3, f.vy / 3, static_cast<int>(Random(directionCount)));
         ended = k.explodesOnWormHit == 1;

@@ -180,7 +180,7 @@ HitResult hitWorms(int slot, const WeaponType& w, int weapon, bool impactSoFar) 
         for (int b = 0; b < scaledWeaponBlood[weapon]; ++b)
             spawnFragment(fragmentBlood, 0, x, y, s.vx / 3, s.vy / 3, static_cast<int>(Random(directionCount)));
         if (w.hitDamage > 0 && m.health > 0 && Random(3) == 0 && !isTagPlaying(hurtSoundTag(e)))
-            playSoundNumber(firstHurtSound + static_cast<int>(Random(3)), hurtSoundTag(e));
+            playSoundVariant(firstHurtSound, 3, hurtSoundTag(e));
         if (w.wormHitChance > 0 && Random(w.wormHitChance) == 0) {
             hasImpact = w.explodesOnWormHit == 1;
             // Gone without a trace; the other worm is not tested.

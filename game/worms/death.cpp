@@ -35,7 +35,7 @@ void bleed(int i) {
     if (!(w.health < options.maxHealth[i] / 4)) return;
     if (Random(uint16_t(w.health + 6)) != 0) return;
     const uint8_t tag = uint8_t(hurtSoundTag(i));
-    if (soundEnabled && Random(3) == 0 && !isSoundPlaying(tag)) playSoundNumber(hurtSound + int(Random(3)), tag);
+    if (soundEnabled && Random(3) == 0 && !isSoundPlaying(tag)) playSoundVariant(hurtSound, 3, tag);
     spawnFragmentWithVelocity(bloodKind, 0, wormPixelX(w), wormPixelY(w), w.vx, w.vy);
 }
 
@@ -55,7 +55,7 @@ void die(int i) {
     if (soundEnabled) {
         const WeaponType& weapon = weaponTable[currentWeapon(w)];
         if (weapon.fireSoundLoops & 1) stopSound(weapon.fireSound);
-        playSoundNumber(deathSound + int(Random(3)), deathTag);
+        playSoundVariant(deathSound, 3, deathTag);
     }
     w.firing = 0;
     w.ropeOut = 0;
