@@ -2,7 +2,7 @@
 // the programs' own texts where and how the programs draw them, and the viewport operations cut
 // at the view edges. Each picture is a 320 x 200 frame through basePalette, enlarged.
 //
-//   font_specimen OUTPUT_DIR [grubo.chr]
+//   type_sheets_tool OUTPUT_DIR [grubo.chr]
 //
 // With a graphics bank the worm and flash pictures use its sprites; without one, stand-ins.
 
