@@ -9,8 +9,6 @@ uint8_t* sprites16 = nullptr;
 uint8_t* sprites7 = nullptr;
 uint8_t* sprites4 = nullptr;
 
-namespace {
-
 // The file keeps each sprite column by column; everything that draws wants rows.
 void transposeBank(uint8_t* bank, int count, int size) {
     uint8_t scratch[256];
@@ -23,7 +21,24 @@ void transposeBank(uint8_t* bank, int count, int size) {
     }
 }
 
-}  // namespace
+void fillTextureSprites(uint8_t firstDirtColour) {
+    // One draw per pixel and sprite, interleaved in this order, so the textures depend on the
+    // seed exactly as they always have.
+    uint8_t* holeA = sprite16(holeTextureSprite);
+    uint8_t* holeB = sprite16(holeTextureSprite + 1);
+    uint8_t* dirtA = sprite16(dirtTextureSprite);
+    uint8_t* dirtB = sprite16(dirtTextureSprite + 1);
+    uint8_t* dirt2A = sprite16(dirt2TextureSprite);
+    uint8_t* dirt2B = sprite16(dirt2TextureSprite + 1);
+    for (int p = 0; p < 256; ++p) {
+        holeA[p] = static_cast<uint8_t>(160 + Random(4));
+        holeB[p] = static_cast<uint8_t>(160 + Random(4));
+        dirtA[p] = static_cast<uint8_t>(firstDirtColour + Random(4));
+        dirtB[p] = static_cast<uint8_t>(firstDirtColour + Random(4));
+        dirt2A[p] = static_cast<uint8_t>(94 + Random(4));
+        dirt2B[p] = static_cast<uint8_t>(94 + Random(4));
+    }
+}
 
 void loadGraphicsBank(const char* fileName) {
     if (!sprites16 || !sprites7 || !sprites4) return;
@@ -41,25 +56,7 @@ void loadGraphicsBank(const char* fileName) {
     transposeBank(sprites7, sprites7Count, 7);
     transposeBank(sprites4, sprites4Count, 4);
 
-    // One draw per pixel and sprite, interleaved in this order, so the textures depend on the
-    // seed exactly as they always have.
-    uint8_t* holeA = sprite16(holeTextureSprite);
-    uint8_t* holeB = sprite16(holeTextureSprite + 1);
-    uint8_t* dirtA = sprite16(dirtTextureSprite);
-    uint8_t* dirtB = sprite16(dirtTextureSprite + 1);
-    uint8_t* dirt2A = sprite16(dirt2TextureSprite);
-    uint8_t* dirt2B = sprite16(dirt2TextureSprite + 1);
-    for (int r = 0; r < 16; ++r) {
-        for (int c = 0; c < 16; ++c) {
-            const int p = r * 16 + c;
-            holeA[p] = static_cast<uint8_t>(160 + Random(4));
-            holeB[p] = static_cast<uint8_t>(160 + Random(4));
-            dirtA[p] = static_cast<uint8_t>(12 + Random(4));
-            dirtB[p] = static_cast<uint8_t>(12 + Random(4));
-            dirt2A[p] = static_cast<uint8_t>(94 + Random(4));
-            dirt2B[p] = static_cast<uint8_t>(94 + Random(4));
-        }
-    }
+    fillTextureSprites(12);
 
     seedRandomFromClock();
 }

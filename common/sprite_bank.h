@@ -31,6 +31,13 @@ constexpr int holeTextureSprite = 73;   // and 74: lit background 160..163
 constexpr int dirtTextureSprite = 87;   // and 88: dirt 12..15
 constexpr int dirt2TextureSprite = 82;  // and 83: second dirt 94..97
 
+// Turns count sprites of size x size from the file's column-major order into rows, in place.
+void transposeBank(uint8_t* bank, int count, int size);
+
+// Paints the six texture sprites with noise, one draw per pixel and sprite in turn: the hole
+// interior 160..163, dirt firstDirtColour..+3 (12 in the game), second dirt 94..97.
+void fillTextureSprites(uint8_t firstDirtColour);
+
 // Reads the three banks from grubo.chr into the blocks the pointers name (the program allocates
 // them first), turns the file's column-major sprites into rows, paints the six texture sprites
 // with noise and finally seeds the random numbers from the clock. A missing or short file is no

@@ -30,31 +30,10 @@ void loadEditorSprites(const char* fileName) {
     std::memset(sprites16, 0, sprites16Bytes);
     readFileBlock(fileName, sprites16, sprites16FileOffset, sprites16Bytes);
 
-    // The file keeps each sprite column by column; the stampers want rows.
-    uint8_t scratch[256];
-    for (int i = 0; i < sprites16Count; ++i) {
-        uint8_t* sprite = sprite16(i);
-        for (int r = 0; r < 16; ++r)
-            for (int c = 0; c < 16; ++c) scratch[r * 16 + c] = sprite[c * 16 + r];
-        std::memcpy(sprite, scratch, sizeof scratch);
-    }
-
-    // The same interleaved draws as the game's loader, but the dirt texture is a shade lighter
-    // (14..17), so that dirt the editor adds stands apart from the generated dirt.
-    uint8_t* holeA = sprite16(holeTextureSprite);
-    uint8_t* holeB = sprite16(holeTextureSprite + 1);
-    uint8_t* dirtA = sprite16(dirtTextureSprite);
-    uint8_t* dirtB = sprite16(dirtTextureSprite + 1);
-    uint8_t* dirt2A = sprite16(dirt2TextureSprite);
-    uint8_t* dirt2B = sprite16(dirt2TextureSprite + 1);
-    for (int p = 0; p < 256; ++p) {
-        holeA[p] = static_cast<uint8_t>(160 + Random(4));
-        holeB[p] = static_cast<uint8_t>(160 + Random(4));
-        dirtA[p] = static_cast<uint8_t>(14 + Random(4));
-        dirtB[p] = static_cast<uint8_t>(14 + Random(4));
-        dirt2A[p] = static_cast<uint8_t>(94 + Random(4));
-        dirt2B[p] = static_cast<uint8_t>(94 + Random(4));
-    }
+    transposeBank(sprites16, sprites16Count, 16);
+    // The same draws as the game's loader, but the dirt texture is a shade lighter (14..17), so
+    // that dirt the editor adds stands apart from the generated dirt.
+    fillTextureSprites(14);
 }
 
 }  // namespace editor
