@@ -33,8 +33,8 @@ bench: build
 # The fuzz targets of fuzz/, built with clang and libFuzzer in build-fuzz/, each run for
 # FUZZ_SECONDS (all at once); findings are kept in build-fuzz/findings/.
 FUZZ_SECONDS ?= 60
-fuzz: deps
-	@command -v clang++ >/dev/null || { echo "make fuzz needs clang: apt-get install clang" >&2; exit 1; }
+fuzz:
+	@scripts/install-deps fuzz
 	@[ -f build-fuzz/CMakeCache.txt ] || cmake -S fuzz -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz -j $(JOBS)
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
