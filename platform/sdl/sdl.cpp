@@ -70,7 +70,13 @@ public:
             fprintf(stderr, "cannot open the window: %s (GRUBO_HEADLESS=1 runs without one)\n", SDL_GetError());
             std::exit(1);
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        // Waiting for the display's own retrace would hold the game to the display's rate, so it
+        // is used only where the display refreshes at least as often as the game's 70 Hz; on a
+        // slower display frames are shown as they come.
+        SDL_DisplayMode mode;
+        const bool fastDisplay = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 70;
+        renderer_ = SDL_CreateRenderer(window_, -1,
+                                       SDL_RENDERER_ACCELERATED | (fastDisplay ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         textures_[0] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
         textures_[1] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 400);
