@@ -21,6 +21,7 @@
 #include "game/sound/sound.h"
 #include "game/startup/blocks.h"
 #include "game/startup/options.h"
+#include "game/startup/startup.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/selection.h"
 #include "game/weapons/tables.h"
@@ -68,45 +69,16 @@ inline void startGame(const char* bankFile, bool sound) {
 // emptied, fresh worms; then the round's own start for a new game (flags and bases, the weapon
 // selection, which CPU players leave at once, lives, frame count, loading times).
 inline void startNewGame() {
+    // The menu rebuilds the worm ramps whenever an option set is loaded; the soak changes the
+    // options between games the same way.
     setWormColours(0);
     setWormColours(1);
-    if (arenaNeedsRebuild()) buildArena();
-    loadedArenaName.set(options.arenaName.str());
-    clearPools();
-    resetWorms();
-    for (int v = 0; v < viewCount; ++v) {
-        viewShake[v] &= 0xFFFF;
-        cameraX[v] = cameraY[v] = 0;
-    }
-    worms[0].currentSlot = worms[1].currentSlot = 0;
-
-    applyRoundShadows(options.shadows != 0);
-    for (int i = 0; i < 256; ++i) setPaletteEntry(static_cast<uint8_t>(i), 0, 0, 0);
-    if (options.gameType == gameCaptureTheFlag || options.gameType == gameSimpleCtf) placeFlagsAndBases();
-    itWorm = 2;
-    for (int v = 0; v < viewCount; ++v) cameraX[v] = cameraY[v] = 0;
-    selectWeapons();
-    for (int i = 0; i < wormCount; ++i) {
-        Worm& w = worms[i];
-        w.sightOnEnemy = 0;
-        w.lives = options.startLives;
-        w.respawnRequested = 1;
-        w.controlsFree = 1;
-    }
-    playSoundNumber(23, 23);
-    frameCounter = 0;
-    computeLoadingTimes();
-    fadeLevel = fullLevel;
-    roundEnding = 0;
+    prepareNewGame();
+    beginRound(true);
 }
 
 // "Resume Game" after a round left with Esc: the shadows as the options now say, the fade in.
-inline void startResumedRound() {
-    applyRoundShadows(options.shadows != 0);
-    for (int i = 0; i < 256; ++i) setPaletteEntry(static_cast<uint8_t>(i), 0, 0, 0);
-    fadeLevel = 0;
-    roundEnding = 0;
-}
+inline void startResumedRound() { beginRound(false); }
 
 // Runs frames of the round until it has ended and faded out. After maxFrames the round is left
 // with Esc, as a player would, and fades out from there. Returns the frames run. The optional

@@ -99,11 +99,15 @@ void runFrameLoop(bool resumed) {
     }
 }
 
-void runRound(bool newGame) {
+void beginRound(bool newGame) {
     applyRoundShadows(options.shadows != 0);
     blackPalette();
     if (newGame) startNewGame();
     fadeLevel = newGame ? fullLevel : 0;
     roundEnding = 0;
+}
+
+void runRound(bool newGame) {
+    beginRound(newGame);
     runFrameLoop(!newGame);
 }

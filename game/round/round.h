@@ -41,6 +41,9 @@ constexpr uint8_t escapeKey = 1;
 // weapon selection, lives and frame count), then runs the frame loop until the fade has ended.
 void runRound(bool newGame);
 
+// Everything before the first frame: the round-start shadows, the black palette, and for a new
+// game the flags, cameras, weapon selection, lives and frame count; runRound calls it.
+void beginRound(bool newGame);
 // The frame loop alone, for a round already prepared; runRound calls it.
 void runFrameLoop(bool resumed);
 // One frame of the loop (steps 1..9); returns false when the loop is over.

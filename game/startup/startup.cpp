@@ -41,7 +41,9 @@ void startWorms(bool firstGame) {
     }
 }
 
-void startNewGame() {
+}  // namespace
+
+void prepareNewGame() {
     setPaletteEntry(messageColour, 42, 42, 62);
     const bool rebuild = options.regenerateLevel || loadedArenaName.str() != options.arenaName.str();
     if (rebuild) {
@@ -58,8 +60,6 @@ void startNewGame() {
     worms[1].currentSlot = 0;
 }
 
-}  // namespace
-
 void runGame() {
     itWorm = 2;
     setWormColours(0);
@@ -71,7 +71,7 @@ void runGame() {
     for (;;) {
         const int choice = runMainMenu(gameOver);
         if (choice > 1) return;
-        if (choice == 1) startNewGame();
+        if (choice == 1) prepareNewGame();
         runRound(choice == 1);
     }
 }
