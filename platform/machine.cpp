@@ -558,6 +558,7 @@ uint8_t readKey() {
 namespace detail {
 
 void keyEvent(uint8_t keyCode, bool down) {
+    machine();  // the BIOS handler is in place before the first key arrives
     if (recording()) recordLine(std::to_string(tickCounter) + (down ? " press " : " release ") +
                                 std::to_string(keyCode));
     if (keyCode >= 0x74) {

@@ -8,36 +8,21 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/script.h"
+#include "tests/scratch_directory.h"
 
 namespace fs = std::filesystem;
 using platform::detail::ScriptEvent;
 
 namespace {
 
-// Every test runs headless in a fresh scratch directory.
+// Every test runs in a fresh scratch directory (the machine, unstarted, is the headless one).
 class Machine : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("GRUBO_HEADLESS", "1", 1);
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        platform::startMachine(1, argv);
-    }
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("grubo-platform-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+    ScratchDirectory scratch_{std::string("platform-") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name()};
     static void writeFile(const std::string& name, const std::string& content) {
         std::ofstream(name, std::ios::binary) << content;
     }
-    fs::path dir_, old_;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <memory>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "game/startup/options.h"
 #include "platform/platform.h"
 #include "tests/game/arena/bank_fixture.h"
+#include "tests/scratch_directory.h"
 
 namespace {
 
@@ -19,24 +21,13 @@ namespace fs = std::filesystem;
 
 class ArenaFiles : public GeneratorFixture {
 protected:
-    // Building a random arena seeds from the clock, which the headless machine provides.
-    static void SetUpTestSuite() {
-        setenv("GRUBO_HEADLESS", "1", 1);
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        platform::startMachine(1, argv);
-    }
     void SetUp() override {
         GeneratorFixture::SetUp();
         savedOptions = options;
-        directory = fs::temp_directory_path() / ("arena_files_" + std::to_string(getpid()));
-        fs::create_directories(directory);
-        previous = fs::current_path();
-        fs::current_path(directory);
+        scratch = std::make_unique<ScratchDirectory>("arena-files");
     }
     void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(directory);
+        scratch.reset();
         options = savedOptions;
         GeneratorFixture::TearDown();
     }
@@ -62,7 +53,7 @@ protected:
     }
 
     OptionSet savedOptions;
-    fs::path directory, previous;
+    std::unique_ptr<ScratchDirectory> scratch;
 };
 
 TEST_F(ArenaFiles, LengthsOfFile) {

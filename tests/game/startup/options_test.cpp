@@ -8,6 +8,7 @@
 #include "common/random.h"
 #include "game/startup/options.h"
 #include "platform/platform.h"
+#include "tests/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -15,23 +16,7 @@ namespace {
 
 class OptionFiles : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("GRUBO_HEADLESS", "1", 1);
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        platform::startMachine(1, argv);
-    }
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("grubo-options-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+    ScratchDirectory scratch_{"options"};
     static void write(const std::string& name, const std::string& content) {
         std::ofstream(name, std::ios::binary) << content;
     }
@@ -39,7 +24,6 @@ protected:
         std::ifstream in(name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path dir_, old_;
 };
 
 }  // namespace
