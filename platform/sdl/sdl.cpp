@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/sdl/audio_device.h"
 
 namespace platform::detail {
 namespace {
@@ -127,33 +128,15 @@ public:
     }
 
     void audioStart(uint32_t rate, int bits, int channels, AudioPull pull) override {
-        audioStop();
-        pull_ = pull;
-        SDL_AudioSpec want{}, have{};
-        want.freq = int(rate);
-        want.format = bits == 16 ? AUDIO_S16LSB : AUDIO_U8;
-        want.channels = uint8_t(channels);
-        want.samples = 512;
-        want.callback = &SdlBackend::audioCallback;
-        want.userdata = this;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device_ == 0) {
-            fprintf(stderr, "no audio device: %s\n", SDL_GetError());
-            return;
-        }
-        SDL_PauseAudioDevice(device_, 0);
+        audio_.start(rate, bits, channels, pull);
     }
 
-    void audioStop() override {
-        if (device_) SDL_CloseAudioDevice(device_);
-        device_ = 0;
-        pull_ = nullptr;
-    }
+    void audioStop() override { audio_.stop(); }
 
     void modeChanged() override { present(); }
 
     void shutdown() override {
-        audioStop();
+        audio_.stop();
         SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -161,12 +144,6 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-
-    static void audioCallback(void* self, Uint8* stream, int len) {
-        auto* b = static_cast<SdlBackend*>(self);
-        if (b->pull_) b->pull_(stream, size_t(len));
-        else SDL_memset(stream, 0, size_t(len));
-    }
 
     void present() {
         static uint32_t pixels[maxScreenPixels];
@@ -306,8 +283,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* textures_[2] = {};
-    SDL_AudioDeviceID device_ = 0;
-    AudioPull volatile pull_ = nullptr;
+    SdlAudioDevice audio_;
     Clock::time_point next_, lastPresent_;
     int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
     bool fullscreen_ = false, swallowEnter_ = false;
