@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/keymap.h"
@@ -11,11 +11,22 @@
 namespace platform::detail {
 namespace {
 
-bool parseNumber(const std::string& s, long long& out) {
-    if (s.empty()) return false;
+bool parseNumber(std::string_view s, long long& out) {
+    if (s.empty() || s.size() > 30) return false;
+    const std::string digits(s);
     char* end = nullptr;
-    out = strtoll(s.c_str(), &end, 10);
+    out = strtoll(digits.c_str(), &end, 10);
     return *end == 0;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The next blank-separated word of the line from position at (empty at the end).
+std::string_view nextWord(std::string_view line, size_t& at) {
+    while (at < line.size() && isBlank(line[at])) ++at;
+    const size_t start = at;
+    while (at < line.size() && !isBlank(line[at])) ++at;
+    return line.substr(start, at - start);
 }
 
 FILE* recordFile = nullptr;
@@ -25,6 +36,116 @@ void closeRecording() {
     if (recordFile) fclose(recordFile);
     recordFile = nullptr;
 }
+
+// Turns lines into events, keeping only what each event needs.
+class ScriptParser {
+public:
+    explicit ScriptParser(const std::string& sourceName) : sourceName_(sourceName) {}
+
+    void line(std::string_view text) {
+        ++lineNumber_;
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        size_t at = 0;
+        const std::string_view tickText = nextWord(text, at);
+        if (tickText.empty() || tickText[0] == '#') return;
+        long long tick;
+        if (!parseNumber(tickText, tick) || tick < 0) return complain("no tick");
+        ScriptEvent e{};
+        e.tick = uint64_t(tick);
+        const std::string_view verb = nextWord(text, at);
+        if (verb == "type") {
+            // The text runs to the end of the line, after one separating space.
+            return typeText(e.tick, at < text.size() ? text.substr(at + 1) : std::string_view());
+        }
+        std::string_view args[3];
+        for (std::string_view& a : args) a = nextWord(text, at);
+        parseEvent(verb, args, e);
+    }
+
+    // A line longer than a script may hold.
+    void overlongLine() {
+        ++lineNumber_;
+        complain("line too long");
+    }
+
+    Script finish() {
+        // Recorded scripts come in order already; only a hand-made one needs sorting.
+        auto byTick = [](const ScriptEvent& x, const ScriptEvent& y) { return x.tick < y.tick; };
+        if (!std::is_sorted(script_.events.begin(), script_.events.end(), byTick))
+            std::stable_sort(script_.events.begin(), script_.events.end(), byTick);
+        script_.events.shrink_to_fit();
+        return std::move(script_);
+    }
+
+private:
+    void complain(const char* why) const {
+        fprintf(stderr, "%s:%d: %s, line skipped\n", sourceName_.c_str(), lineNumber_, why);
+    }
+
+    void add(ScriptEvent::Kind kind, uint64_t tick, int keyCode) {
+        ScriptEvent k{};
+        k.kind = kind;
+        k.tick = tick;
+        k.keyCode = uint8_t(keyCode);
+        script_.events.push_back(k);
+    }
+
+    void typeText(uint64_t tick, std::string_view chars) {
+        for (const char ch : chars) {
+            uint8_t scan;
+            bool shift;
+            if (!charToKey(uint8_t(ch), scan, shift)) {
+                complain("a character no key types");
+                continue;
+            }
+            if (shift) add(ScriptEvent::press, tick, 42);
+            add(ScriptEvent::press, tick, scan);
+            add(ScriptEvent::release, tick + 1, scan);
+            if (shift) add(ScriptEvent::release, tick + 1, 42);
+            ++tick;
+        }
+    }
+
+    // One event of a verb and its arguments (up to three words).
+    void parseEvent(std::string_view verb, const std::string_view (&a)[3], ScriptEvent& e) {
+        long long n1 = 0, n2 = 0, n3 = 0;
+        if (verb == "press" || verb == "release" || verb == "tap") {
+            if (!parseNumber(a[0], n1) || n1 < 1 || n1 > 255) return complain("bad key code");
+            e.keyCode = uint8_t(n1);
+            if (verb == "tap") {
+                e.kind = ScriptEvent::press;
+                script_.events.push_back(e);
+                e.kind = ScriptEvent::release;
+                e.tick += 1;
+            } else {
+                e.kind = verb == "press" ? ScriptEvent::press : ScriptEvent::release;
+            }
+        } else if (verb == "mouse") {
+            if (!parseNumber(a[0], n1) || !parseNumber(a[1], n2) || !parseNumber(a[2], n3))
+                return complain("bad mouse event");
+            e.kind = ScriptEvent::mouse;
+            e.x = uint16_t(std::clamp(n1, 0LL, 639LL));
+            e.y = uint8_t(std::clamp(n2, 0LL, 199LL));
+            e.buttons = uint8_t(n3 & 3);
+        } else if (verb == "shot") {
+            if (a[0].empty()) return complain("shot needs a file name");
+            e.kind = ScriptEvent::shot;
+            e.name = uint32_t(script_.names.size());
+            script_.names.append(a[0]);
+            script_.names.push_back(0);
+        } else if (verb == "clock") {
+            if (!parseTime(std::string(a[0]), e.time)) return complain("bad clock");
+            e.kind = ScriptEvent::clock;
+        } else {
+            return complain("unknown verb");
+        }
+        script_.events.push_back(e);
+    }
+
+    const std::string& sourceName_;
+    int lineNumber_ = 0;
+    Script script_;
+};
 
 }  // namespace
 
@@ -43,105 +164,53 @@ bool parseTime(const std::string& text, TimeOfDay& t) {
     return true;
 }
 
-std::vector<ScriptEvent> parseScript(const std::string& text, const std::string& sourceName) {
-    std::vector<ScriptEvent> events;
-    std::istringstream in(text);
-    std::string line;
-    int lineNumber = 0;
-    auto complain = [&](const char* why) {
-        fprintf(stderr, "%s:%d: %s, line skipped\n", sourceName.c_str(), lineNumber, why);
-    };
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string body = line;
-        const size_t firstWord = body.find_first_not_of(" \t");
-        if (firstWord == std::string::npos || body[firstWord] == '#') continue;
-        std::istringstream words(body);
-        std::string tickText, verb;
-        words >> tickText >> verb;
-        long long tick;
-        if (!parseNumber(tickText, tick) || tick < 0) {
-            complain("no tick");
-            continue;
-        }
-        ScriptEvent e{};
-        e.tick = uint64_t(tick);
-        if (verb == "type") {
-            // The text runs to the end of the line, after one separating space.
-            const size_t at = body.find("type", body.find(tickText) + tickText.size());
-            std::string chars = at + 5 <= body.size() ? body.substr(at + 5) : std::string();
-            uint64_t t = e.tick;
-            for (unsigned char c : chars) {
-                uint8_t scan;
-                bool shift;
-                if (!charToKey(c, scan, shift)) {
-                    complain("a character no key types");
-                    continue;
-                }
-                auto key = [](ScriptEvent::Kind kind, uint64_t at, int code) {
-                    ScriptEvent k{};
-                    k.kind = kind;
-                    k.tick = at;
-                    k.keyCode = code;
-                    return k;
-                };
-                if (shift) events.push_back(key(ScriptEvent::press, t, 42));
-                events.push_back(key(ScriptEvent::press, t, scan));
-                events.push_back(key(ScriptEvent::release, t + 1, scan));
-                if (shift) events.push_back(key(ScriptEvent::release, t + 1, 42));
-                ++t;
-            }
-            continue;
-        }
-        std::string a, b, c;
-        words >> a >> b >> c;
-        long long n1 = 0, n2 = 0, n3 = 0;
-        if (verb == "press" || verb == "release" || verb == "tap") {
-            if (!parseNumber(a, n1) || n1 < 1 || n1 > 255) {
-                complain("bad key code");
-                continue;
-            }
-            e.keyCode = int(n1);
-            if (verb == "tap") {
-                e.kind = ScriptEvent::press;
-                events.push_back(e);
-                e.kind = ScriptEvent::release;
-                e.tick += 1;
-            } else {
-                e.kind = verb == "press" ? ScriptEvent::press : ScriptEvent::release;
-            }
-        } else if (verb == "mouse") {
-            if (!parseNumber(a, n1) || !parseNumber(b, n2) || !parseNumber(c, n3)) {
-                complain("bad mouse event");
-                continue;
-            }
-            e.kind = ScriptEvent::mouse;
-            e.x = int(std::clamp(n1, 0LL, 639LL));
-            e.y = int(std::clamp(n2, 0LL, 199LL));
-            e.buttons = int(n3 & 3);
-        } else if (verb == "shot") {
-            if (a.empty()) {
-                complain("shot needs a file name");
-                continue;
-            }
-            e.kind = ScriptEvent::shot;
-            e.fileName = a;
-        } else if (verb == "clock") {
-            if (!parseTime(a, e.time)) {
-                complain("bad clock");
-                continue;
-            }
-            e.kind = ScriptEvent::clock;
-        } else {
-            complain("unknown verb");
-            continue;
-        }
-        events.push_back(e);
+Script parseScript(std::string_view text, const std::string& sourceName) {
+    ScriptParser parser(sourceName);
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        const std::string_view line = text.substr(0, nl);
+        if (line.size() > maxScriptLine) parser.overlongLine();
+        else parser.line(line);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptEvent& x, const ScriptEvent& y) { return x.tick < y.tick; });
-    return events;
+    return parser.finish();
+}
+
+bool readScript(const std::string& fileName, Script& script) {
+    FILE* in = fopen(fileName.c_str(), "rb");
+    if (!in) return false;
+    ScriptParser parser(fileName);
+    // One line at a time; what a line holds beyond the longest a script may have is read past
+    // without keeping it.
+    std::string line;
+    bool overlong = false;
+    auto endLine = [&] {
+        if (overlong) parser.overlongLine();
+        else parser.line(line);
+        line.clear();
+        overlong = false;
+    };
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, in)) > 0) {
+        for (size_t i = 0; i < n;) {
+            const auto* nl = static_cast<const char*>(memchr(chunk + i, '\n', n - i));
+            const size_t end = nl ? size_t(nl - chunk) : n;
+            if (!overlong) {
+                line.append(chunk + i, end - i);
+                if (line.size() > maxScriptLine) {
+                    overlong = true;
+                    line.clear();
+                }
+            }
+            if (nl) endLine();
+            i = end + 1;
+        }
+    }
+    if (overlong || !line.empty()) endLine();
+    fclose(in);
+    script = parser.finish();
+    return true;
 }
 
 bool recording() {

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/backend.h"
 #include "platform/script.h"
@@ -79,15 +77,21 @@ public:
         const char* script = getenv("GRUBO_SCRIPT");
         scripted_ = script && *script;
         if (scripted_) {
-            std::ifstream in(script, std::ios::binary);
-            if (!in) {
+            Script parsed;
+            if (!readScript(script, parsed)) {
                 fprintf(stderr, "cannot read the input script %s\n", script);
             } else {
-                std::stringstream text;
-                text << in.rdbuf();
-                // Recorded clock reads are answered when the program reads the clock; the rest is input.
-                for (ScriptEvent& e : parseScript(text.str(), script))
-                    (e.kind == ScriptEvent::clock ? clocks_ : events_).push_back(e);
+                // Recorded clock reads are answered when the program reads the clock; the rest is
+                // input. Both keep their order.
+                std::vector<ScriptEvent>& all = parsed.events;
+                size_t kept = 0;
+                for (const ScriptEvent& e : all) {
+                    if (e.kind == ScriptEvent::clock) clocks_.push_back(e);
+                    else all[kept++] = e;
+                }
+                all.resize(kept);
+                events_ = std::move(all);
+                shotNames_ = std::move(parsed.names);
             }
         }
         const char* wav = getenv("GRUBO_WAV");
@@ -182,7 +186,7 @@ private:
                     recordLine(std::to_string(tickCounter) + " mouse " + std::to_string(e.x) + " " +
                                std::to_string(e.y) + " " + std::to_string(e.buttons));
                 return true;
-            case ScriptEvent::shot: writeScreenshot(e.fileName); return false;
+            case ScriptEvent::shot: writeScreenshot(shotNames_.c_str() + e.name); return false;
             case ScriptEvent::clock: return false;
         }
         return false;
@@ -203,6 +207,7 @@ private:
 
     bool scripted_ = false;
     std::vector<ScriptEvent> events_, clocks_;
+    std::string shotNames_;
     size_t next_ = 0, nextClock_ = 0;
     uint64_t maxTicks_ = 10000000;
     TimeOfDay start_{0, 0, 0, 0};

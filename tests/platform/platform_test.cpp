@@ -28,7 +28,7 @@ protected:
 }  // namespace
 
 TEST(Script, VerbsBecomeTimedEventsInTickOrder) {
-    const auto events = platform::detail::parseScript(
+    const auto script = platform::detail::parseScript(
         "# comment\n"
         "5 tap 28\n"
         "2 press 72\n"
@@ -38,6 +38,7 @@ TEST(Script, VerbsBecomeTimedEventsInTickOrder) {
         "3 frobnicate 1\n"
         "4 clock 12:34:56.78\n",
         "s");
+    const auto& events = script.events;
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[0].kind, ScriptEvent::press);
     EXPECT_EQ(events[0].keyCode, 72);
@@ -54,11 +55,11 @@ TEST(Script, VerbsBecomeTimedEventsInTickOrder) {
     EXPECT_EQ(events[3].kind, ScriptEvent::press);
     EXPECT_EQ(events[4].tick, 6u);
     EXPECT_EQ(events[4].kind, ScriptEvent::release);
-    EXPECT_EQ(events[5].fileName, "a.png");
+    EXPECT_STREQ(script.fileName(events[5]), "a.png");
 }
 
 TEST(Script, TypeTapsEachCharacterOneATickWithShiftForCapitals) {
-    const auto events = platform::detail::parseScript("10 type aB\n", "s");
+    const auto events = platform::detail::parseScript("10 type aB\n", "s").events;
     // a: press 30 @10, release 30 @11; B: shift @11, press 48 @11, release 48 @12, shift up @12.
     ASSERT_EQ(events.size(), 6u);
     const int expected[][3] = {{10, 1, 30}, {11, 0, 30}, {11, 1, 42}, {11, 1, 48}, {12, 0, 48}, {12, 0, 42}};
@@ -68,6 +69,28 @@ TEST(Script, TypeTapsEachCharacterOneATickWithShiftForCapitals) {
         EXPECT_EQ(events[i].kind == ScriptEvent::press, expected[i][1] == 1);
         EXPECT_EQ(events[i].keyCode, expected[i][2]);
     }
+}
+
+TEST_F(Machine, AScriptFileIsReadLineByLineAndAnOverlongLineIsSkipped) {
+    // Line ends of either kind, no line break at the end, and between them a line far longer than a
+    // script line may hold (its "press" would otherwise count).
+    const std::string text = "1 press 30\r\n" + std::string("2 press 31 ") + std::string(100000, 'x') +
+                             "\n3 shot b.png\n4 tap 32";
+    writeFile("script.txt", text);
+    platform::detail::Script fromFile;
+    ASSERT_TRUE(platform::detail::readScript("script.txt", fromFile));
+    const platform::detail::Script fromText = platform::detail::parseScript(text, "s");
+    const platform::detail::Script* both[] = {&fromFile, &fromText};
+    for (const platform::detail::Script* script : both) {
+        const auto& events = script->events;
+        ASSERT_EQ(events.size(), 4u);
+        EXPECT_EQ(events[0].keyCode, 30);
+        EXPECT_EQ(events[1].kind, ScriptEvent::shot);
+        EXPECT_STREQ(script->fileName(events[1]), "b.png");
+        EXPECT_EQ(events[3].tick, 5u);
+    }
+    platform::detail::Script none;
+    EXPECT_FALSE(platform::detail::readScript("missing.txt", none));
 }
 
 TEST_F(Machine, FileNamesAreFoundWhateverTheirCase) {
