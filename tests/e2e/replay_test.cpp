@@ -10,11 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <map>
 #include <set>
 
+#include "platform/run_files.h"
 #include "tests/e2e/run_program.h"
 
 namespace {
@@ -31,17 +30,6 @@ std::vector<std::string> replayNames() {
             if (e.is_directory() && fs::exists(e.path() / "input.txt")) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::string hashOf(const std::string& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char text[17];
-    snprintf(text, sizeof text, "%016" PRIx64, h);
-    return text;
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -78,11 +66,11 @@ TEST_P(Replay, GivesTheRecordedResult) {
 
     std::map<std::string, std::string> got;
     got["exit"] = std::to_string(r.exitCode);
-    got["stdout"] = hashOf(r.out);
+    got["stdout"] = platform::hashBytes(r.out);
     for (const auto& e : fs::directory_iterator(scratch.dir())) {
         const std::string name = e.path().filename().string();
         if (name == "input.txt" || name == "grubo.chr" || name == "GRUBO.SND") continue;
-        got["file " + name] = hashOf(e2e::readFile(e.path()));
+        got["file " + name] = platform::hashBytes(e2e::readFile(e.path()));
     }
     std::string text;
     for (const auto& [k, v] : got) text += k + " " + v + "\n";
