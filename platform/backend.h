@@ -23,7 +23,6 @@ public:
     // Delivers input that is due now, without letting time pass.
     virtual void poll() = 0;
     virtual TimeOfDay timeOfDay() = 0;
-    virtual void mouseState(int16_t& x, int16_t& y, uint16_t& buttons) = 0;
     virtual void audioStart(uint32_t rate, int bits, int channels, AudioPull pull) = 0;
     virtual void audioStop() = 0;
     // The video mode changed (the window shows the other page).
@@ -37,9 +36,21 @@ Backend* makeSdlBackend();
 // State shared between the machine and its back ends.
 extern uint64_t tickCounter;
 
+// What holds a key down: the keyboard, or a gamepad (firstPad + the pad's number, 0 or 1).
+enum KeySource : uint8_t { keyboardSource = 0, firstPadSource = 1 };
+
 // A key of the PC keyboard changes: the make or break bytes of its KeyCode (codes above 0x73 are
-// sent after the 0xE0 prefix) go one at a time to the keyboard interrupt.
-void keyEvent(uint8_t keyCode, bool down);
+// sent after the 0xE0 prefix) go one at a time to the keyboard interrupt. A key is down while any
+// source holds it. A release in the tick of its press is held over to the next tick, so that the
+// program sees the key held once.
+void keyEvent(uint8_t keyCode, bool down, KeySource source = keyboardSource);
+
+// Releases every key the source holds (a pad unplugged).
+void releaseKeysOf(KeySource source);
+
+// The mouse moves or its buttons change (x 0..639, y 0..199, bit 0 left, bit 1 right). A button
+// pressed and released within one tick reads as pressed until the next tick.
+void mouseEvent(int x, int y, int buttons);
 
 // The character a key gives to the console, replacing what the BIOS would have worked out from the
 // key alone (the window back end knows the host's keyboard layout).

@@ -65,6 +65,15 @@ bool lastCharOverridable = false;
 
 // Mouse
 bool mousePresent = true;
+int mouseX = 0, mouseY = 0;
+int mouseButtons = 0;      // what the driver reports now
+int mouseButtonsHeld = 0;  // buttons pressed in this tick whose release waits for the next
+
+// Keys: who holds each KeyCode (a bit per source), and the releases held over to the next tick.
+uint8_t keyHolders[256] = {};
+uint64_t keyPressTick[256] = {};
+std::vector<uint8_t> heldOverReleases;
+uint64_t heldOverTick = 0;
 
 // Memory
 size_t heapCapacity = 560 * 1024;
@@ -189,6 +198,28 @@ void deliverKeyByte(uint8_t byte) {
     if ((picMask[0] & 0x02) == 0 && vectors[9]) vectors[9]();
 }
 
+void sendKey(uint8_t keyCode, bool down) {
+    if (keyCode >= 0x74) {
+        deliverKeyByte(0xE0);
+        deliverKeyByte(uint8_t(((keyCode - 0x58) & 0x7F) | (down ? 0 : 0x80)));
+    } else {
+        deliverKeyByte(uint8_t((keyCode & 0x7F) | (down ? 0 : 0x80)));
+    }
+}
+
+// A key or button pressed and released between two looks of the program would never be seen
+// held, so such a release waits for the next tick; this delivers those of earlier ticks.
+void deliverHeldOver() {
+    if (tickCounter == heldOverTick) return;
+    heldOverTick = tickCounter;
+    mouseButtonsHeld = 0;
+    if (heldOverReleases.empty()) return;
+    const std::vector<uint8_t> releases = std::move(heldOverReleases);
+    heldOverReleases.clear();
+    for (uint8_t code : releases)
+        if (keyHolders[code] == 0) sendKey(code, false);
+}
+
 void dacPortWrite(uint16_t port, uint8_t value) {
     if (port == 0x3C7) {
         dacReadIndex = value;
@@ -302,12 +333,14 @@ uint64_t ticks() { return tickCounter; }
 void waitRetrace() {
     checkBreak();
     machine().tick();
+    deliverHeldOver();
     checkBreak();
 }
 
 void presentWithoutRetrace() {
     checkBreak();
     machine().tickWithoutWait();
+    deliverHeldOver();
     checkBreak();
 }
 
@@ -327,6 +360,7 @@ void waitRetraceForInput() {
 void idle() {
     checkBreak();
     machine().idle();
+    deliverHeldOver();
     checkBreak();
 }
 
@@ -557,16 +591,43 @@ uint8_t readKey() {
 
 namespace detail {
 
-void keyEvent(uint8_t keyCode, bool down) {
+void keyEvent(uint8_t keyCode, bool down, KeySource source) {
     machine();  // the BIOS handler is in place before the first key arrives
+    deliverHeldOver();
+    const uint8_t bit = uint8_t(1u << source);
+    const uint8_t before = keyHolders[keyCode];
+    keyHolders[keyCode] = down ? uint8_t(before | bit) : uint8_t(before & ~bit);
+    // A key is down while any source holds it: only the first hold makes and the last release
+    // breaks. A held key's repeat (the same source again) makes again, as the keyboard does.
+    if (down ? (before & ~bit) != 0 : (before & bit) == 0 || keyHolders[keyCode] != 0) return;
     if (recording()) recordLine(std::to_string(tickCounter) + (down ? " press " : " release ") +
                                 std::to_string(keyCode));
-    if (keyCode >= 0x74) {
-        deliverKeyByte(0xE0);
-        deliverKeyByte(uint8_t(((keyCode - 0x58) & 0x7F) | (down ? 0 : 0x80)));
+    if (down) {
+        keyPressTick[keyCode] = tickCounter;
+        sendKey(keyCode, true);
+    } else if (keyPressTick[keyCode] == tickCounter) {
+        heldOverReleases.push_back(keyCode);
     } else {
-        deliverKeyByte(uint8_t((keyCode & 0x7F) | (down ? 0 : 0x80)));
+        sendKey(keyCode, false);
     }
+}
+
+void mouseEvent(int x, int y, int buttons) {
+    machine();
+    deliverHeldOver();
+    if (x == mouseX && y == mouseY && buttons == mouseButtons) return;
+    if (recording())
+        recordLine(std::to_string(tickCounter) + " mouse " + std::to_string(x) + " " + std::to_string(y) + " " +
+                   std::to_string(buttons));
+    mouseButtonsHeld |= buttons & ~mouseButtons;
+    mouseX = x;
+    mouseY = y;
+    mouseButtons = buttons;
+}
+
+void releaseKeysOf(KeySource source) {
+    for (int code = 1; code < 256; ++code)
+        if (keyHolders[code] & (1u << source)) keyEvent(uint8_t(code), false, source);
 }
 
 void overrideLastConsoleChar(uint8_t character) {
@@ -584,7 +645,10 @@ bool mouseReset() { return mousePresent; }
 
 void mouseRead(int16_t& x, int16_t& y, uint16_t& buttons) {
     machine().poll();
-    machine().mouseState(x, y, buttons);
+    deliverHeldOver();
+    x = int16_t(mouseX);
+    y = int16_t(mouseY);
+    buttons = uint16_t(mouseButtons | mouseButtonsHeld);
 }
 
 // ---- environment ----

@@ -144,12 +144,6 @@ public:
         return {uint8_t(day / 360000), uint8_t(day / 6000 % 60), uint8_t(day / 100 % 60), uint8_t(day % 100)};
     }
 
-    void mouseState(int16_t& x, int16_t& y, uint16_t& buttons) override {
-        x = int16_t(mouseX_);
-        y = int16_t(mouseY_);
-        buttons = uint16_t(mouseButtons_);
-    }
-
     void audioStart(uint32_t rate, int bits, int channels, AudioPull pull) override {
         pull_ = pull;
         rate_ = rate;
@@ -178,14 +172,7 @@ private:
         switch (e.kind) {
             case ScriptEvent::press: keyEvent(uint8_t(e.keyCode), true); return true;
             case ScriptEvent::release: keyEvent(uint8_t(e.keyCode), false); return true;
-            case ScriptEvent::mouse:
-                mouseX_ = e.x;
-                mouseY_ = e.y;
-                mouseButtons_ = e.buttons;
-                if (recording())
-                    recordLine(std::to_string(tickCounter) + " mouse " + std::to_string(e.x) + " " +
-                               std::to_string(e.y) + " " + std::to_string(e.buttons));
-                return true;
+            case ScriptEvent::mouse: mouseEvent(e.x, e.y, e.buttons); return true;
             case ScriptEvent::shot: writeScreenshot(shotNames_.c_str() + e.name); return false;
             case ScriptEvent::clock: return false;
         }
@@ -212,7 +199,6 @@ private:
     uint64_t maxTicks_ = 10000000;
     TimeOfDay start_{0, 0, 0, 0};
     uint64_t base_ = 0, baseTick_ = 0;
-    int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
     AudioPull pull_ = nullptr;
     uint32_t rate_ = 22050;
     size_t frameBytes_ = 1;

@@ -121,12 +121,6 @@ public:
         return {uint8_t(local.tm_hour), uint8_t(local.tm_min), uint8_t(local.tm_sec), uint8_t(tv.tv_usec / 10000)};
     }
 
-    void mouseState(int16_t& x, int16_t& y, uint16_t& buttons) override {
-        x = int16_t(mouseX_);
-        y = int16_t(mouseY_);
-        buttons = uint16_t(mouseButtons_);
-    }
-
     void audioStart(uint32_t rate, int bits, int channels, AudioPull pull) override {
         audio_.start(rate, bits, channels, pull);
     }
@@ -184,13 +178,10 @@ private:
     }
 
     void setMouse(int x, int y, int buttons) {
-        if (x == mouseX_ && y == mouseY_ && buttons == mouseButtons_) return;
         mouseX_ = x;
         mouseY_ = y;
         mouseButtons_ = buttons;
-        if (recording())
-            recordLine(std::to_string(tickCounter) + " mouse " + std::to_string(x) + " " + std::to_string(y) + " " +
-                       std::to_string(buttons));
+        mouseEvent(x, y, buttons);
     }
 
     void screenshot() {
@@ -206,24 +197,7 @@ private:
         }
     }
 
-    // A key pressed and released between two looks of the program would never be seen held, so
-    // its release waits for the next tick.
-    void keyChange(uint8_t code, bool down) {
-        if (down) {
-            pressedThisPump_[code] = true;
-            keyEvent(code, true);
-        } else if (pressedThisPump_[code]) {
-            deferredReleases_.push_back(code);
-        } else {
-            keyEvent(code, false);
-        }
-    }
-
     void pump() {
-        const std::vector<uint8_t> releases = std::move(deferredReleases_);
-        deferredReleases_.clear();
-        for (bool& p : pressedThisPump_) p = false;
-        for (uint8_t code : releases) keyEvent(code, false);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -244,16 +218,16 @@ private:
                     }
                     if (e.key.repeat) {
                         // A held key repeats its make code, as the keyboard itself does.
-                        if (const uint8_t code = keyCodeOf(s)) keyChange(code, true);
+                        if (const uint8_t code = keyCodeOf(s)) keyEvent(code, true);
                         break;
                     }
                     if (s == SDL_SCANCODE_PRINTSCREEN) {
-                        keyChange(130, down);
-                        keyChange(143, down);
+                        keyEvent(130, down);
+                        keyEvent(143, down);
                         if (down) screenshot();
                         break;
                     }
-                    if (const uint8_t code = keyCodeOf(s)) keyChange(code, down);
+                    if (const uint8_t code = keyCodeOf(s)) keyEvent(code, down);
                     break;
                 }
                 case SDL_TEXTINPUT: {
@@ -287,8 +261,6 @@ private:
     Clock::time_point next_, lastPresent_;
     int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
     bool fullscreen_ = false, swallowEnter_ = false;
-    bool pressedThisPump_[256] = {};
-    std::vector<uint8_t> deferredReleases_;
 };
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST(KeyboardHandler, InstalledHandlerReadsThePortAndRestoresTheVector) {
     platform::detail::keyEvent(0xA8, true);  // Down, sent as E0 50
     platform::detail::keyEvent(0x38, true);  // Left Alt
     EXPECT_EQ(heldCodes(), (std::vector<int>{0x38, 0xA8}));
+    platform::waitRetrace();  // a release in the tick of its press would wait for this tick
     platform::detail::keyEvent(0xA8, false);
     EXPECT_EQ(heldCodes(), (std::vector<int>{0x38}));
     removeKeyboard();
