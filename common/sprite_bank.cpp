@@ -4,6 +4,7 @@
 
 #include "common/files.h"
 #include "common/random.h"
+#include "platform/files_directory.h"
 
 uint8_t* sprites16 = nullptr;
 uint8_t* sprites7 = nullptr;
@@ -48,9 +49,10 @@ void loadGraphicsBank(const char* fileName) {
     std::memset(sprites7, 0, sprites7Bytes);
     std::memset(sprites4, 0, sprites4Bytes);
 
-    readFileBlock(fileName, sprites16, sprites16FileOffset, sprites16Bytes);
-    readFileBlock(fileName, sprites7, sprites7FileOffset, sprites7Bytes);
-    readFileBlock(fileName, sprites4, sprites4FileOffset, sprites4Bytes);
+    const std::string file = platform::findBank(fileName);
+    readFileBlock(file, sprites16, sprites16FileOffset, sprites16Bytes);
+    readFileBlock(file, sprites7, sprites7FileOffset, sprites7Bytes);
+    readFileBlock(file, sprites4, sprites4FileOffset, sprites4Bytes);
 
     transposeBank(sprites16, sprites16Count, 16);
     transposeBank(sprites7, sprites7Count, 7);

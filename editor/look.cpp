@@ -6,6 +6,7 @@
 #include "common/random.h"
 #include "common/sprite_bank.h"
 #include "editor/editor.h"
+#include "platform/files_directory.h"
 
 namespace editor {
 
@@ -28,7 +29,7 @@ void buildEditorPalette() {
 void loadEditorSprites(const char* fileName) {
     if (!sprites16) return;
     std::memset(sprites16, 0, sprites16Bytes);
-    readFileBlock(fileName, sprites16, sprites16FileOffset, sprites16Bytes);
+    readFileBlock(platform::findBank(fileName), sprites16, sprites16FileOffset, sprites16Bytes);
 
     transposeBank(sprites16, sprites16Count, 16);
     // The same draws as the game's loader, but the dirt texture is a shade lighter (14..17), so

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/sound/mixer.h"
+#include "platform/files_directory.h"
 #include "platform/platform.h"
 
 SoundHandle soundTable[soundCount + 1];
@@ -71,7 +72,7 @@ void loadSoundBank() {
     uint32_t total = 0;
     for (int n = 1; n <= soundCount; ++n) {
         platform::DosFile file;
-        if (!file.openRead(soundBankFile)) platform::ioErrorStop(soundBankFile, "File not found", 2);
+        if (!file.openRead(platform::findBank(soundBankFile))) platform::ioErrorStop(soundBankFile, "File not found", 2);
         uint32_t dataOffset = 0, length = 0;
         if (!findEntry(file, n, dataOffset, length)) platform::exitProgram(255);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/files_directory.h"
 #include "platform/script.h"
 
 namespace platform::detail {
@@ -173,7 +174,7 @@ private:
             case ScriptEvent::press: keyEvent(uint8_t(e.keyCode), true); return true;
             case ScriptEvent::release: keyEvent(uint8_t(e.keyCode), false); return true;
             case ScriptEvent::mouse: mouseEvent(e.x, e.y, e.buttons); return true;
-            case ScriptEvent::shot: writeScreenshot(shotNames_.c_str() + e.name); return false;
+            case ScriptEvent::shot: writeScreenshot(startPath(shotNames_.c_str() + e.name)); return false;
             case ScriptEvent::clock: return false;
         }
         return false;
