@@ -1,10 +1,19 @@
 // Files the DOS way: names found whatever their case, files replaced only when complete, and a
 // directory listing in a stable order.
+//
+// A file that is there but cannot be read is never mistaken for a missing one: it is reported once
+// and never replaced, so a set or an arena the program could not read is not lost to the defaults.
+// Only regular files are read, so a FIFO or a device never hangs the start. A new file is written
+// beside the old one under a temporary name of this program, opened exclusively (a link planted
+// under that name is never followed), and renamed over the old one once it is complete.
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,10 +32,10 @@ std::string upper(std::string s) {
 void splitName(const std::string& name, std::string& dir, std::string& file) {
     const size_t slash = name.find_last_of('/');
     if (slash == std::string::npos) {
-        dir = ".";
+        dir.assign(1, '.');
         file = name;
     } else {
-        dir = slash == 0 ? "/" : name.substr(0, slash);
+        dir = name.substr(0, slash == 0 ? 1 : slash);
         file = name.substr(slash + 1);
     }
 }
@@ -40,8 +49,102 @@ bool matches(const char* pattern, const char* name) {
     return (p == '?' || p == n) && matches(pattern + 1, name + 1);
 }
 
-}  // namespace
+// The files found unreadable in this run: said once, never replaced.
+std::set<std::string>& unreadableFiles() {
+    static std::set<std::string> names;
+    return names;
+}
 
+void reportUnreadable(const std::string& name, const char* why) {
+    if (!unreadableFiles().insert(name).second) return;
+    fflush(stdout);
+    fprintf(stderr, "%s cannot be read (%s): the defaults are used and the file is left as it is\n",
+            name.c_str(), why);
+}
+
+// Temporary files: ".grubo-save-PID-NAME" beside the file they will replace.
+constexpr char temporaryPrefix[] = ".grubo-save-";
+
+std::string temporaryName(const std::string& finalName) {
+    std::string dir, file;
+    splitName(finalName, dir, file);
+    const std::string temp = temporaryPrefix + std::to_string(getpid()) + "-" + file;
+    return dir == "." && finalName.find('/') == std::string::npos ? temp : dir + "/" + temp;
+}
+
+// The temporary files being written now, removed by the exit chain when the program ends on the
+// way (an I/O error stop, Ctrl+C, SIGTERM).
+std::set<std::string>& liveTemporaries() {
+    static std::set<std::string> names;
+    return names;
+}
+
+void removeLiveTemporaries() {
+    for (const std::string& name : liveTemporaries()) ::unlink(name.c_str());
+    liveTemporaries().clear();
+}
+
+// Creates the temporary file for finalName; -1 with the reason when it cannot.
+int openTemporary(const std::string& finalName, std::string& tempName, std::string& why) {
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        addExitHook(removeLiveTemporaries);
+    }
+    tempName = temporaryName(finalName);
+    const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = strerror(errno);
+        return -1;
+    }
+    liveTemporaries().insert(tempName);
+    return fd;
+}
+
+void dropTemporary(int fd, const std::string& tempName) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tempName.c_str());
+    liveTemporaries().erase(tempName);
+}
+
+bool writeAll(int fd, const void* source, size_t count, std::string& why) {
+    const auto* in = static_cast<const uint8_t*>(source);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd, in + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = strerror(errno);
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Flushes, closes and renames the finished temporary file over the old one; on any failure the
+// temporary file is removed and the old file stands.
+bool commitTemporary(int fd, const std::string& tempName, const std::string& finalName, std::string& why) {
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        why = strerror(errno);
+        dropTemporary(fd, tempName);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        why = strerror(errno);
+        dropTemporary(-1, tempName);
+        return false;
+    }
+    if (::rename(tempName.c_str(), finalName.c_str()) != 0) {
+        why = strerror(errno);
+        dropTemporary(-1, tempName);
+        return false;
+    }
+    liveTemporaries().erase(tempName);
+    return true;
+}
+
+}  // namespace
 std::string resolveFileName(const std::string& name) {
     struct stat st;
     if (name.empty() || stat(name.c_str(), &st) == 0) return name;
@@ -59,43 +162,95 @@ std::string resolveFileName(const std::string& name) {
     return dir == "." && name.find('/') == std::string::npos ? found.front() : dir + "/" + found.front();
 }
 
+std::string whyNotReplaced(const std::string& name) {
+    const std::string resolved = resolveFileName(name);
+    struct stat st;
+    if (unreadableFiles().count(resolved)) return "it could not be read, so it is left as it is";
+    if (lstat(resolved.c_str(), &st) != 0) return std::string();
+    if (S_ISLNK(st.st_mode) && stat(resolved.c_str(), &st) != 0) return std::string();
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    // Decided by the mode bits, since a program run by root could write anyway.
+    if ((st.st_mode & 0222) == 0) return "it is read-only";
+    return std::string();
+}
+
+bool saveFile(const std::string& name, const void* data, size_t bytes, std::string& why) {
+    const std::string finalName = resolveFileName(name);
+    why = whyNotReplaced(finalName);
+    if (!why.empty()) return false;
+    std::string tempName;
+    const int fd = openTemporary(finalName, tempName, why);
+    if (fd < 0) return false;
+    if (!writeAll(fd, data, bytes, why)) {
+        dropTemporary(fd, tempName);
+        return false;
+    }
+    return commitTemporary(fd, tempName, finalName, why);
+}
+
+void removeStaleTemporaryFiles() {
+    DIR* d = opendir(".");
+    if (!d) return;
+    std::vector<std::string> stale;
+    const size_t prefixLength = sizeof temporaryPrefix - 1;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefixLength, temporaryPrefix) != 0) continue;
+        size_t at = prefixLength;
+        while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+        if (at == prefixLength || at - prefixLength > 9 || at >= name.size() || name[at] != '-') continue;
+        const pid_t pid = pid_t(std::stol(name.substr(prefixLength, at - prefixLength)));
+        // Another run of the program still writing it keeps it; a process of that number that we
+        // may not signal is alive too.
+        if (pid != getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
+        stale.push_back(name);
+    }
+    closedir(d);
+    for (const std::string& name : stale) ::unlink(name.c_str());
+}
+
 DosFile::~DosFile() {
     if (handle_ >= 0) {
-        if (writing_) {
-            // Never leave half a file behind: an unfinished write is thrown away.
-            ::close(handle_);
-            ::unlink(name_.c_str());
-        } else {
-            ::close(handle_);
-        }
+        // Never leave half a file behind: an unfinished write is thrown away.
+        if (writing_) dropTemporary(handle_, name_);
+        else ::close(handle_);
     }
 }
 
-bool DosFile::openRead(const std::string& name) {
+OpenResult DosFile::open(const std::string& name) {
     close();
     finalName_ = resolveFileName(name);
-    const int fd = ::open(finalName_.c_str(), O_RDONLY);
-    if (fd < 0) return false;
+    // Not blocking, so that a FIFO cannot hold the program before it is found not to be a file.
+    const int fd = ::open(finalName_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return OpenResult::missing;
+        reportUnreadable(finalName_, strerror(errno));
+        return OpenResult::unreadable;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        reportUnreadable(finalName_, "not a regular file");
+        return OpenResult::unreadable;
+    }
     handle_ = fd;
     writing_ = false;
     name_ = finalName_;
     lineBuffer_.clear();
     lineStart_ = 0;
     lineEof_ = false;
-    return true;
+    return OpenResult::opened;
 }
+
+bool DosFile::openRead(const std::string& name) { return open(name) == OpenResult::opened; }
 
 void DosFile::create(const std::string& name) {
     close();
     finalName_ = resolveFileName(name);
-    std::string dir, file;
-    splitName(finalName_, dir, file);
-    struct stat st;
-    if (stat(finalName_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        ioErrorStop(finalName_, "is a directory", 5);
-    name_ = dir + "/." + file + ".tmp" + std::to_string(getpid());
-    const int fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) ioErrorStop(finalName_, strerror(errno), 5);
+    std::string why = whyNotReplaced(finalName_);
+    if (!why.empty()) ioErrorStop(finalName_, why, 5);
+    const int fd = openTemporary(finalName_, name_, why);
+    if (fd < 0) ioErrorStop(finalName_, why, 5);
     handle_ = fd;
     writing_ = true;
 }
@@ -117,43 +272,42 @@ size_t DosFile::read(void* destination, size_t count) {
 }
 
 bool DosFile::readLine(std::string& line) {
+    // Each byte is looked at once and a line keeps at most maxTextLine characters (one more for
+    // a carriage return before the line feed), so a file of one endless line is read in linear
+    // time and little memory.
     line.clear();
+    bool any = false;
     for (;;) {
-        const size_t nl = lineBuffer_.find('\n', lineStart_);
-        if (nl != std::string::npos) {
-            line = lineBuffer_.substr(lineStart_, nl - lineStart_);
-            lineStart_ = nl + 1;
-            break;
+        if (lineStart_ >= lineBuffer_.size()) {
+            if (lineEof_) break;
+            lineBuffer_.resize(4096);
+            const size_t n = read(lineBuffer_.data(), lineBuffer_.size());
+            lineBuffer_.resize(n);
+            lineStart_ = 0;
+            if (n == 0) {
+                lineEof_ = true;
+                break;
+            }
         }
-        if (lineEof_) {
-            if (lineStart_ >= lineBuffer_.size()) return false;
-            line = lineBuffer_.substr(lineStart_);
-            lineStart_ = lineBuffer_.size();
-            break;
-        }
-        char chunk[4096];
-        const size_t n = read(chunk, sizeof chunk);
-        if (n == 0) lineEof_ = true;
-        lineBuffer_.erase(0, lineStart_);
-        lineStart_ = 0;
-        lineBuffer_.append(chunk, n);
+        any = true;
+        const char* start = lineBuffer_.data() + lineStart_;
+        const size_t left = lineBuffer_.size() - lineStart_;
+        const auto* nl = static_cast<const char*>(memchr(start, '\n', left));
+        const size_t take = nl ? size_t(nl - start) : left;
+        if (line.size() <= maxTextLine) line.append(start, std::min(take, maxTextLine + 1 - line.size()));
+        lineStart_ += take + (nl ? 1 : 0);
+        if (nl) break;
     }
+    if (!any) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > maxTextLine) line.resize(maxTextLine);
     return true;
 }
 
 void DosFile::write(const void* source, size_t count) {
     if (handle_ < 0) return;
-    const auto* in = static_cast<const uint8_t*>(source);
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(handle_, in + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ioErrorStop(finalName_, strerror(errno), 101);
-        }
-        done += size_t(n);
-    }
+    std::string why;
+    if (!writeAll(handle_, source, count, why)) ioErrorStop(finalName_, why, 101);
 }
 
 void DosFile::writeLine(const std::string& line) {
@@ -177,20 +331,15 @@ uint32_t DosFile::size() {
 
 void DosFile::close() {
     if (handle_ < 0) return;
+    const int fd = handle_;
+    handle_ = -1;
     if (writing_) {
-        if (::fsync(handle_) != 0 && errno != EINVAL) ioErrorStop(finalName_, strerror(errno), 101);
-        if (::close(handle_) != 0) ioErrorStop(finalName_, strerror(errno), 101);
-        handle_ = -1;
-        if (::rename(name_.c_str(), finalName_.c_str()) != 0) {
-            const std::string why = strerror(errno);
-            ::unlink(name_.c_str());
-            ioErrorStop(finalName_, why, 101);
-        }
+        writing_ = false;
+        std::string why;
+        if (!commitTemporary(fd, name_, finalName_, why)) ioErrorStop(finalName_, why, 101);
     } else {
-        ::close(handle_);
-        handle_ = -1;
+        ::close(fd);
     }
-    writing_ = false;
 }
 
 std::vector<std::string> findFiles(const std::string& pattern) {

@@ -2,6 +2,7 @@
 // programs see it, video memory and the DAC, I/O ports, the interrupt controllers, the console
 // with its BIOS keyboard buffer, the mouse, the environment and the two memories.
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -254,15 +255,6 @@ uint8_t dacPortRead(uint16_t port) {
     return 0;
 }
 
-size_t envNumber(const char* name, size_t fallback) {
-    const char* v = getenv(name);
-    if (!v || !*v) return fallback;
-    char* end = nullptr;
-    const long long n = strtoll(v, &end, 10);
-    if (*end != 0 || n < 0) return fallback;
-    return size_t(n);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -270,21 +262,44 @@ size_t envNumber(const char* name, size_t fallback) {
 void startMachine(int argc, char** argv) {
     arguments.clear();
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    const char* h = getenv("GRUBO_HEADLESS");
-    headless = h && *h && strcmp(h, "0") != 0;
-    heapCapacity = envNumber("GRUBO_CONV_KB", 560) * 1024;
-    const char* xms = getenv("GRUBO_XMS_KB");
-    xmsInstalled = !(xms && strcmp(xms, "none") == 0);
-    xmsCapacityKb = envNumber("GRUBO_XMS_KB", 15360);
-    if (xmsCapacityKb > 65535) xmsCapacityKb = 65535;
-    const char* mouse = getenv("GRUBO_MOUSE");
-    mousePresent = !(mouse && strcmp(mouse, "none") == 0);
+    headless = numberSetting("GRUBO_HEADLESS", 0, 1) == 1;
+    heapCapacity = size_t(numberSetting("GRUBO_CONV_KB", 560, 640)) * 1024;
+    xmsInstalled = !settingIs("GRUBO_XMS_KB", "none");
+    if (xmsInstalled) xmsCapacityKb = size_t(numberSetting("GRUBO_XMS_KB", 15360, 65535, "none or "));
+    mousePresent = !settingIs("GRUBO_MOUSE", "none");
+    if (mousePresent && !settingIs("GRUBO_MOUSE", "")) settingError("GRUBO_MOUSE", "none");
     setDefaultDac();
     clearTextPage();
     vectors[9] = biosKeyboardHandler;
     signal(SIGINT, onSignal);
     signal(SIGTERM, onSignal);
+    removeStaleTemporaryFiles();
     backend.reset(headless ? makeHeadlessBackend() : makeSdlBackend());
+}
+
+bool settingIs(const char* name, const char* value) {
+    const char* v = getenv(name);
+    return strcmp(v ? v : "", value) == 0;
+}
+
+void settingError(const char* name, const std::string& expected) {
+    const char* v = getenv(name);
+    fflush(stdout);
+    fprintf(stderr, "%s=%s: expected %s\n", name, v ? v : "", expected.c_str());
+    // 64: the user's mistake (2 is already the runtime's "file not found").
+    exitProgram(64);
+}
+
+uint64_t numberSetting(const char* name, uint64_t fallback, uint64_t max, const char* alternatives) {
+    const char* v = getenv(name);
+    if (!v || !*v) return fallback;
+    bool digitsOnly = true;
+    for (const char* c = v; *c; ++c) digitsOnly &= *c >= '0' && *c <= '9';
+    errno = 0;
+    const unsigned long long n = digitsOnly && strlen(v) <= 20 ? strtoull(v, nullptr, 10) : 0;
+    if (!digitsOnly || errno == ERANGE || n > max)
+        settingError(name, std::string(alternatives) + "a whole number from 0 to " + std::to_string(max));
+    return n;
 }
 
 const std::vector<std::string>& commandLine() { return arguments; }

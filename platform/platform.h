@@ -18,6 +18,15 @@ namespace platform {
 // command line. Called first thing by each program.
 void startMachine(int argc, char** argv);
 
+// Machine settings (environment variables). A wrong value is reported on standard error and ends
+// the program with code 64.
+[[noreturn]] void settingError(const char* name, const std::string& expected);
+// True when the setting holds exactly this value (unset reads as "").
+bool settingIs(const char* name, const char* value);
+// A setting holding a whole number 0..max; the fallback when it is unset or empty. alternatives
+// names the words it may hold instead ("none or "), for the message.
+uint64_t numberSetting(const char* name, uint64_t fallback, uint64_t max, const char* alternatives = "");
+
 // The parameters after the program name, as typed.
 const std::vector<std::string>& commandLine();
 
@@ -189,6 +198,14 @@ void audioStop();
 // A name that does not exist as written is found case-insensitively in its directory.
 std::string resolveFileName(const std::string& name);
 
+// What opening a file for reading found. A file that is there but cannot be read (its mode, an
+// I/O error, no handle left, not a regular file) is reported once on standard error and is never
+// replaced by this run.
+enum class OpenResult { opened, missing, unreadable };
+
+// The most characters a text line is read with; the rest of a longer line is skipped.
+constexpr size_t maxTextLine = 255;
+
 class DosFile {
 public:
     DosFile() = default;
@@ -196,13 +213,17 @@ public:
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
 
-    // Opens an existing file for reading; false when there is none (no error).
+    // Opens an existing regular file for reading.
+    OpenResult open(const std::string& name);
+    // The same; false when there is no file to read.
     bool openRead(const std::string& name);
-    // Creates a file, replacing an old one only when it is closed complete.
+    // Creates a file, replacing an old one only when it is closed complete. A file that must not
+    // be replaced, or a failure to create or write, stops the program.
     void create(const std::string& name);
     // Reads up to count bytes; returns how many were read. An I/O error stops the program.
     size_t read(void* destination, size_t count);
-    // Reads one text line without its line break; false at the end of the file.
+    // Reads one text line without its line break, at most maxTextLine characters of it; false at
+    // the end of the file.
     bool readLine(std::string& line);
     void write(const void* source, size_t count);
     void writeLine(const std::string& line);
@@ -220,6 +241,19 @@ private:
     size_t lineStart_ = 0;
     bool lineEof_ = false;
 };
+
+// Why the file must not be replaced (empty when it may be): it could not be read in this run, it
+// is not a regular file, or its mode bits forbid writing.
+std::string whyNotReplaced(const std::string& name);
+
+// Writes a whole file, replacing an old one only once the new one is complete. False, with the
+// reason, when it must not be replaced or cannot be written: the old file is then as it was and no
+// temporary file is left.
+bool saveFile(const std::string& name, const void* data, size_t bytes, std::string& why);
+
+// Removes the temporary files that runs of this program, no longer running, left in the current
+// directory.
+void removeStaleTemporaryFiles();
 
 // Find first / find next: the names in the current directory that match a DOS pattern such as
 // "*.lev", in a stable order.

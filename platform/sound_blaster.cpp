@@ -489,12 +489,17 @@ void readSettings() {
     if (dsp && std::strcmp(dsp, "none") == 0) {
         present = false;
     } else if (dsp && *dsp) {
+        // X.YY: the minor number is shown as two digits, so it has exactly two.
         unsigned major = 0, minor = 0;
-        char extra = 0;
-        if (std::sscanf(dsp, "%u.%u%c", &major, &minor, &extra) == 2 && major < 256 && minor < 256) {
-            versionMajor = uint8_t(major);
-            versionMinor = uint8_t(minor);
-        }
+        int used = 0;
+        const size_t length = std::strlen(dsp);
+        const bool digitsRight = length >= 4 && dsp[length - 3] == '.' && std::isdigit(uint8_t(dsp[length - 2])) &&
+                                 std::isdigit(uint8_t(dsp[length - 1])) && std::isdigit(uint8_t(dsp[0]));
+        if (!digitsRight || std::sscanf(dsp, "%3u.%2u%n", &major, &minor, &used) != 2 || size_t(used) != length ||
+            major > 255)
+            settingError("GRUBO_DSP", "none or a DSP version X.YY (X 0..255, YY two digits)");
+        versionMajor = uint8_t(major);
+        versionMinor = uint8_t(minor);
     }
     const char* blaster = std::getenv("BLASTER");
     if (!blaster) return;
@@ -506,6 +511,23 @@ void readSettings() {
     if (blasterValue(text, 'H', 10, v) && v >= 5 && v <= 7) res.dma16 = int(v);
 }
 
+// The ports of the machine's other devices: the DMA controllers and their page registers, the
+// interrupt controllers, the keyboard controller, the DAC and the input status register.
+struct PortRange {
+    uint16_t first, last;
+};
+constexpr PortRange otherDevices[] = {{0x00, 0x0F}, {0x20, 0x21}, {0x60, 0x60}, {0x64, 0x64}, {0x80, 0x8F},
+                                      {0xA0, 0xA1}, {0xC0, 0xDF}, {0x3C7, 0x3C9}, {0x3DA, 0x3DA}};
+
+// A card whose sixteen ports would cover another device would take that device's reads and writes
+// (at A060 the keyboard would go dead), so no card answers there.
+bool coversAnotherDevice(uint16_t base) {
+    const uint32_t last = uint32_t(base) + 0x0F;
+    for (const PortRange& r : otherDevices)
+        if (base <= r.last && last >= r.first) return true;
+    return false;
+}
+
 }  // namespace
 
 void installSoundBlaster() {
@@ -515,7 +537,7 @@ void installSoundBlaster() {
     addPortDevice(0x00, 0x0F, dmaPortRead, dmaPortWrite);
     addPortDevice(0x80, 0x8F, dmaPortRead, dmaPortWrite);
     addPortDevice(0xC0, 0xDF, dmaPortRead, dmaPortWrite);
-    if (present) addPortDevice(res.base, uint16_t(res.base + 0x0F), cardRead, cardWrite);
+    if (present && !coversAnotherDevice(res.base)) addPortDevice(res.base, uint16_t(res.base + 0x0F), cardRead, cardWrite);
 }
 
 uint32_t dmaMapMemory(void* block, size_t bytes) {

@@ -1,6 +1,7 @@
 // The headless machine: no window and no audio device. Time is a virtual 70 Hz clock, input comes
 // from an input script, pictures and sound go to files. The same script and settings always give
 // the same run.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,16 +72,14 @@ class HeadlessBackend : public Backend {
 public:
     HeadlessBackend() {
         const char* clock = getenv("GRUBO_CLOCK");
-        if (clock && *clock && !parseTime(clock, start_))
-            fprintf(stderr, "GRUBO_CLOCK: expected HH:MM:SS.CC, using 00:00:00.00\n");
-        const char* maxTicks = getenv("GRUBO_MAX_TICKS");
-        if (maxTicks && *maxTicks) maxTicks_ = strtoull(maxTicks, nullptr, 10);
+        if (clock && *clock && !parseTime(clock, start_)) settingError("GRUBO_CLOCK", "HH:MM:SS.CC");
+        maxTicks_ = numberSetting("GRUBO_MAX_TICKS", maxTicks_, UINT64_MAX);
         const char* script = getenv("GRUBO_SCRIPT");
         scripted_ = script && *script;
         if (scripted_) {
             Script parsed;
             if (!readScript(script, parsed)) {
-                fprintf(stderr, "cannot read the input script %s\n", script);
+                settingError("GRUBO_SCRIPT", std::string("an input script that can be read (") + strerror(errno) + ")");
             } else {
                 // Recorded clock reads are answered when the program reads the clock; the rest is
                 // input. Both keep their order.
