@@ -14,6 +14,7 @@
 #include "game/round/round.h"
 #include "game/startup/blocks.h"
 #include "game/startup/options.h"
+#include "game/weapons/neighbour_grid.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
 #include "game/worms/movement.h"
@@ -95,7 +96,10 @@ struct BusyRound {
                         sizeof worms);
         copy(true);
     }
-    void restore() { copy(false); }
+    void restore() {
+        copy(false);
+        rebuildNeighbourGrid();
+    }
     void copy(bool out) {
         uint8_t* p = snapshot.data();
         auto part = [&](void* data, size_t size) {

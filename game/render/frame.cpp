@@ -13,6 +13,7 @@
 #include "game/round/rules.h"
 #include "game/startup/blocks.h"
 #include "game/startup/options.h"
+#include "game/weapons/neighbour_grid.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
 #include "game/worms/keyboard.h"
@@ -442,4 +443,5 @@ void renderFrame() {
     copyFullFrame(frameBuffer, platform::graphicsPage());
     if (drawing && !options.screenSync) platform::presentWithoutRetrace();
     paletteFrameStep(frameCounter, fadeLevel);
+    if (checkNeighbourGridEveryFrame) checkNeighbourGrid();
 }

@@ -13,6 +13,7 @@
 #include "game/round/placement.h"
 #include "game/round/sound_calls.h"
 #include "game/startup/options.h"
+#include "game/weapons/neighbour_grid.h"
 #include "game/weapons/objects.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
@@ -76,29 +77,31 @@ void hurtWorms(uint8_t type, const ExplosionType& e, int cx, int cy) {
 void pushShots(const ExplosionType& e, int cx, int cy) {
     int r = e.radius;
     int32_t kick = e.push / 3;
-    for (Shot& s : shots) {
+    forEachShotNear(cx - r + 1, cy - r + 1, cx + r - 1, cy + r - 1, [&](int i) {
+        Shot& s = shots[i];
         int weapon = typeKind(s.type);
-        if (s.type == 0 || weapon > weaponCount || weaponTable[weapon].pushedByExplosions != 1) continue;
+        if (s.type == 0 || weapon > weaponCount || weaponTable[weapon].pushedByExplosions != 1) return;
         int x = fixedInt(s.x), y = fixedInt(s.y);
-        if (!strictlyInside(x, y, cx, cy, r)) continue;
+        if (!strictlyInside(x, y, cx, cy, r)) return;
         int dx = x - cx, dy = y - cy;
         s.vx = pushedAway(s.vx, dx, kick, r - std::abs(dx));
         s.vy = pushedAway(s.vy, dy, kick, r - std::abs(dy));
-    }
+    });
 }
 
 void pushFragments(const ExplosionType& e, int cx, int cy) {
     int r = e.radius;
     int32_t kick = e.push / 3;
-    for (Fragment& f : fragments) {
+    forEachFragmentNear(cx - r + 1, cy - r + 1, cx + r - 1, cy + r - 1, [&](int i) {
+        Fragment& f = fragments[i];
         int kind = typeKind(f.type);
-        if (f.type == 0 || kind > fragmentKindCount || fragmentTable[kind].pushedByExplosions != 1) continue;
+        if (f.type == 0 || kind > fragmentKindCount || fragmentTable[kind].pushedByExplosions != 1) return;
         int x = fixedInt(f.x), y = fixedInt(f.y);
-        if (!strictlyInside(x, y, cx, cy, r)) continue;
+        if (!strictlyInside(x, y, cx, cy, r)) return;
         int dx = x - cx, dy = y - cy;
         f.vx = pushedAway(f.vx, dx, kick, r - std::abs(dx));
         f.vy = pushedAway(f.vy, dy, kick, r - std::abs(dy));
-    }
+    });
 }
 
 // The ground in the blast's inner square throws clods of its own colour; the pixels themselves

@@ -12,6 +12,7 @@
 #include "game/round/round.h"
 #include "game/round/sound_calls.h"
 #include "game/weapons/flag_rule.h"
+#include "game/weapons/neighbour_grid.h"
 #include "game/weapons/objects.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
@@ -48,12 +49,14 @@ bool bounceOffTerrain(Fragment& f, const FragmentType& k, int foot) {
 }
 
 // Returns true when the fragment ends on the terrain it meets.
-bool meetTerrain(Fragment& f, const FragmentType& k, int foot, bool bouncedThisFrame) {
+bool meetTerrain(int slot, const FragmentType& k, int foot, bool bouncedThisFrame) {
+    Fragment& f = fragments[slot];
     int nx = fixedInt(wrapAdd(f.x, f.vx)), ny = fixedInt(wrapAdd(f.y, f.vy)) + foot;
     if (nx < 0) f.x = withWholePart(f.x, 0);
     if (ny < 0) f.y = withWholePart(f.y, 0);
     if (nx > arenaWidth - 1) f.x = withWholePart(f.x, arenaWidth - 1);
     if (ny > bottomRow) f.y = withWholePart(f.y, bottomRow);
+    fragmentPlaced(slot);
     if (isSolidPixel(nx, ny) || ny >= bottomRow) {
         f.vx = 0;
         f.vy = 0;
@@ -95,7 +98,10 @@ HitResult hitWorms(int slot, const FragmentType& k, int kind) {
         m.health = static_cast<int16_t>(m.health - k.hitDamage);
         // A taken flag leaves its slot at once, but the touch goes on as any other: the other
         // worm is still tested against where it lay.
-        if (isFlag(kind) && takeDroppedFlag(e, kind)) f.type = 0;
+        if (isFlag(kind) && takeDroppedFlag(e, kind)) {
+            f.type = 0;
+            fragmentPlaced(slot);
+        }
         if (m.health <= 0) m.killedByEnemy = killedByEnemyFor(e, type);
         if (k.hitDamage > 0 && m.health > 0 && Random(3) == 0 && !isTagPlaying(hurtSoundTag(e)))
             playSoundVariant(firstHurtSound, 3, hurtSoundTag(e));
@@ -120,6 +126,7 @@ void endFragment(int slot, const FragmentType& k) {
     }
     // With a full pool the last piece may have taken this very slot; it goes with it.
     fragments[slot].type = 0;
+    fragmentPlaced(slot);
 }
 
 }  // namespace
@@ -129,6 +136,7 @@ void updateFragment(int slot) {
     int kind = typeKind(f.type);
     if (kind < 1 || kind > fragmentKindCount) {
         f.type = 0;
+        fragmentPlaced(slot);
         return;
     }
     const FragmentType& k = fragmentTable[kind];
@@ -136,11 +144,12 @@ void updateFragment(int slot) {
 
     f.x = wrapAdd(f.x, f.vx);
     f.y = wrapAdd(f.y, f.vy);
+    fragmentPlaced(slot);
     bool ended = false;
     bool bouncedThisFrame = k.bounce > 0 && bounceOffTerrain(f, k, foot);
     if (k.bleeds == 1 && k.bleedInterval > 0 && frameCounter % k.bleedInterval == 0)
         spawnBloodDrop(fixedInt(f.x), fixedInt(f.y), f.vx / 4, f.vy / 4);
-    if (meetTerrain(f, k, foot, bouncedThisFrame)) ended = true;
+    if (meetTerrain(slot, k, foot, bouncedThisFrame)) ended = true;
     // A trail explosion may have filled the pool and taken this slot.
     if (typeKind(f.type) != kind) return;
     animate(f, k);
@@ -152,6 +161,7 @@ void updateFragment(int slot) {
         HitResult hit = hitWorms(slot, k, kind);
         if (hit == HitResult::gone) {
             f.type = 0;
+            fragmentPlaced(slot);
             return;
         }
         if (hit == HitResult::ended) ended = true;

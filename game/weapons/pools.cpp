@@ -4,6 +4,7 @@
 
 #include "common/fixed.h"
 #include "common/random.h"
+#include "game/weapons/neighbour_grid.h"
 #include "game/weapons/objects.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
@@ -77,6 +78,7 @@ int spawnShot(uint8_t type, int32_t x, int32_t y, int16_t speed, int32_t baseVx,
     s.vy = launchComponent(baseVy, d.y, speed, w.spread);
     s.frame = firstShotFrame(w, direction & (directionCount - 1));
     s.timer = static_cast<int16_t>(w.timer - static_cast<int32_t>(Random(static_cast<uint16_t>(w.timerRandom))));
+    shotPlaced(slot);
     return slot;
 }
 
@@ -97,6 +99,7 @@ int spawnFragment(uint8_t type, int16_t colour, int x, int y, int32_t baseVx, in
     f.y = wrapAdd(f.y, f.vy);
     f.frame = firstFragmentFrame(k, colour);
     f.timer = static_cast<int16_t>(k.timer - static_cast<int32_t>(Random(static_cast<uint16_t>(k.timerRandom))));
+    fragmentPlaced(slot);
     return slot;
 }
 
@@ -111,6 +114,7 @@ int spawnFragmentWithVelocity(uint8_t type, int16_t colour, int x, int y, int32_
     f.vy = wrapAdd(vy, spreadDraw(k.spread));
     f.frame = firstFragmentFrame(k, colour);
     f.timer = static_cast<int16_t>(k.timer - static_cast<int32_t>(Random(static_cast<uint16_t>(k.timerRandom))));
+    fragmentPlaced(slot);
     return slot;
 }
 

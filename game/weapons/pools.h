@@ -67,8 +67,18 @@ constexpr uint8_t typeOwnerMask = 0x80;
 constexpr uint8_t typeKindMask = 0x7F;
 inline int typeKind(uint8_t type) { return type & typeKindMask; }
 
-inline void clearShots() { std::memset(shots, 0, sizeof shots); }
-inline void clearFragments() { std::memset(fragments, 0, sizeof fragments); }
+// Makes the neighbour grid of shots and fragments (neighbour_grid.h) from the pools as they are:
+// after anything that writes slots without the pool functions.
+void rebuildNeighbourGrid();
+
+inline void clearShots() {
+    std::memset(shots, 0, sizeof shots);
+    rebuildNeighbourGrid();
+}
+inline void clearFragments() {
+    std::memset(fragments, 0, sizeof fragments);
+    rebuildNeighbourGrid();
+}
 inline void clearBloodDrops() { std::memset(bloodDrops, 0, sizeof bloodDrops); }
 inline void clearExplosions() { std::memset(explosions, 0, sizeof explosions); }
 inline void clearBonuses() { std::memset(&bonuses, 0, sizeof bonuses); }

@@ -7,6 +7,7 @@
 #include "common/random.h"
 #include "game/round/round.h"
 #include "game/round/sound_calls.h"
+#include "game/weapons/neighbour_grid.h"
 #include "game/weapons/objects.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
@@ -58,6 +59,7 @@ void impact(int slot) {
     int x = fixedInt(s.x), y = fixedInt(s.y);
     int32_t vx = s.vx, vy = s.vy;
     s.type = 0;
+    shotPlaced(slot);
     impactEffects(w, owner, x, y, vx, vy);
 }
 
@@ -122,16 +124,18 @@ bool withinOnePixel(int32_t ax, int32_t ay, int x, int y) {
 void pushNeighbours(const Shot& s, const WeaponType& w) {
     int x = fixedInt(s.x), y = fixedInt(s.y);
     int32_t px = percentOf(s.vx, w.pushPercent), py = percentOf(s.vy, w.pushPercent);
-    for (Shot& o : shots) {
-        if (o.type == 0 || o.type == s.type || !withinOnePixel(o.x, o.y, x, y)) continue;
+    forEachShotNear(x - 1, y - 1, x + 1, y + 1, [&](int i) {
+        Shot& o = shots[i];
+        if (o.type == 0 || o.type == s.type || !withinOnePixel(o.x, o.y, x, y)) return;
         o.vx = wrapAdd(o.vx, px);
         o.vy = wrapAdd(o.vy, py);
-    }
-    for (Fragment& f : fragments) {
-        if (f.type == 0 || !withinOnePixel(f.x, f.y, x, y)) continue;
+    });
+    forEachFragmentNear(x - 1, y - 1, x + 1, y + 1, [&](int i) {
+        Fragment& f = fragments[i];
+        if (f.type == 0 || !withinOnePixel(f.x, f.y, x, y)) return;
         f.vx = wrapAdd(f.vx, px);
         f.vy = wrapAdd(f.vy, py);
-    }
+    });
 }
 
 void animate(Shot& s, const WeaponType& w) {
@@ -197,6 +201,7 @@ void updateShot(int slot) {
     int weapon = typeKind(s.type);
     if (weapon < 1 || weapon > weaponCount) {
         s.type = 0;
+        shotPlaced(slot);
         return;
     }
     const WeaponType& w = weaponTable[weapon];
@@ -205,6 +210,7 @@ void updateShot(int slot) {
         ++steps;
         s.x = wrapAdd(s.x, s.vx);
         s.y = wrapAdd(s.y, s.vy);
+        shotPlaced(slot);
         if (w.behaviour == behaviourSteerable) steer(s, w);
         else if (w.behaviour == behaviourSelfPropelled) propel(s, w);
         if (w.bounce > 0) bounceOffTerrain(s, w);
@@ -217,6 +223,7 @@ void updateShot(int slot) {
         if (s.type == 0) return;
         if (w.pushesObjects == 1) pushNeighbours(s, w);
         bool hasImpact = meetTerrain(s, w);
+        shotPlaced(slot);
         if (w.timer > 0) {
             s.timer = static_cast<int16_t>(s.timer - 1);
             if (s.timer < 0) hasImpact = true;
@@ -224,6 +231,7 @@ void updateShot(int slot) {
         HitResult hit = hitWorms(slot, w, weapon, hasImpact);
         if (hit == HitResult::vanished) {
             s.type = 0;
+            shotPlaced(slot);
             return;
         }
         if (hit == HitResult::impact) {
