@@ -2,8 +2,37 @@
 #include "game/startup/startup.h"
 #include "platform/files_directory.h"
 #include "platform/platform.h"
+#include "platform/usage.h"
+
+namespace {
+
+const platform::ProgramUsage usage = {
+    "grubo",
+    "[SWITCH]... [OPTION]...",
+    "Two armed worms fight on a destructible arena: two players at one keyboard, one against the CPU,\n"
+    "or two CPU players.",
+    "Switches (letters in either case; a value follows without a space; unknown switches are ignored):\n"
+    "  /R1, /R2                player 1 / player 2 is played by the CPU\n"
+    "  /1NAME, /2NAME          the name of player 1 / player 2 (at most 20 characters)\n"
+    "  /LNAME                  play on the arena NAME.lev instead of a random one\n"
+    "  /ONAME                  call the current option set NAME (at Quit grubo.opt names it, so\n"
+    "                          NAME.dat is loaded at the next start); NAME.dat is not loaded now\n"
+    "  /bN                     blood amount N percent, rounded to a multiple of 25\n"
+    "  /TN                     loading times N percent\n"
+    "  /SN                     draw only every Nth frame (N is taken mod 6; 0 and 1 draw each one)\n"
+    "  /m                      no overview map\n"
+    "  /N                      no sound\n"
+    "  +                       do not wait for the screen's retrace (as fast as the machine goes)\n"
+    "The switches change the options of this run, which are saved at Quit like any other change.\n",
+    {
+        // Options of this program beyond --help and --version, one row each.
+    },
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    platform::answerUsageOptions(argc, argv, usage);
     platform::settleFilesDirectory(argv[0]);
     platform::startMachine(argc, argv);
     platform::exitProgram(programBody());

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <ctime>
 #include <sys/time.h>
 #include <thread>
@@ -57,20 +59,26 @@ uint8_t keyCodeOf(SDL_Scancode s) {
     return 0;
 }
 
+[[noreturn]] void cannotOpenWindow(const char* why) {
+    fprintf(stderr, "cannot open a window: %s (GRUBO_HEADLESS=1 runs without one)\n", why);
+    std::exit(1);
+}
+
 class SdlBackend : public Backend {
 public:
     SdlBackend() {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
-            fprintf(stderr, "cannot open the window: %s (GRUBO_HEADLESS=1 runs without one)\n", SDL_GetError());
-            std::exit(1);
-        }
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) cannotOpenWindow(SDL_GetError());
+        // Without a display SDL falls back, without a word, to a video driver that shows nothing;
+        // the program would then wait for a key nobody can give. Only a driver asked for by name
+        // counts as a window.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && strstr(asked, driver.c_str())))
+            cannotOpenWindow(("no display (SDL fell back to its " + driver + " video driver)").c_str());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         window_ = SDL_CreateWindow("grubo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            fprintf(stderr, "cannot open the window: %s (GRUBO_HEADLESS=1 runs without one)\n", SDL_GetError());
-            std::exit(1);
-        }
+        if (!window_) cannotOpenWindow(SDL_GetError());
         // Waiting for the display's own retrace would hold the game to the display's rate, so it
         // is used only where the display refreshes at least as often as the game's 70 Hz; on a
         // slower display frames are shown as they come.

@@ -54,11 +54,16 @@ public:
     Result run(const std::string& program, const std::string& script, const std::vector<std::string>& args = {},
                const std::map<std::string, std::string>& env = {}) const {
         writeFile(dir_ / "input.txt", script);
-        std::string cmd = "cd '" + dir_.string() + "' && env -u BLASTER GRUBO_HEADLESS=1 GRUBO_SCRIPT=input.txt";
+        std::string cmd = "env -u BLASTER GRUBO_HEADLESS=1 GRUBO_SCRIPT=input.txt";
         for (const auto& [k, v] : env) cmd += " " + k + "='" + v + "'";
         cmd += " '" + (fs::path(GRUBO_BINARY_DIR) / program).string() + "'";
         for (const auto& a : args) cmd += " '" + a + "'";
-        cmd += " > stdout.txt 2> stderr.txt";
+        return shell(cmd);
+    }
+
+    // Runs a shell command line here, as typed, and collects what it printed and its code.
+    Result shell(const std::string& command) const {
+        const std::string cmd = "cd '" + dir_.string() + "' && { " + command + " ; } > stdout.txt 2> stderr.txt";
         Result r;
         const int status = std::system(cmd.c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,0 +1,97 @@
+// Usage, version and the refusal of unknown `--` options.
+#include "platform/usage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files_directory.h"
+
+#ifndef GRUBO_VERSION
+#define GRUBO_VERSION "unknown"
+#endif
+
+namespace platform {
+namespace {
+
+// The settings of the machine, read from the environment by both programs.
+const ProgramOption settings[] = {
+    {"GRUBO_HEADLESS", "1", "no window and no audio device (tests, replays)"},
+    {"GRUBO_SCRIPT", "FILE", "input script to play, headless only"},
+    {"GRUBO_RECORD", "FILE", "write every input event of the run as a script that replays it"},
+    {"GRUBO_CLOCK", "HH:MM:SS.CC", "headless: time of day at start (00:00:00.00)"},
+    {"GRUBO_MAX_TICKS", "N", "headless: end with code 124 after N ticks of 1/70 s"},
+    {"GRUBO_WAV", "FILE", "write everything the sound card plays to a WAV file"},
+    {"GRUBO_DSP", "none|X.YY", "no sound card, or its DSP version (4.13)"},
+    {"GRUBO_XMS_KB", "none|N", "no extended memory, or N KB of it (15360)"},
+    {"GRUBO_CONV_KB", "N", "conventional memory for the program's blocks (560)"},
+    {"GRUBO_MOUSE", "none", "no mouse driver (editor)"},
+    {"BLASTER", "TEXT", "sound card settings (unset: A220 I5 D1 H5 T6)"},
+    {"XDG_DATA_HOME", "DIR", "the player's files go to DIR/grubo (~/.local/share/grubo)"},
+};
+
+const ProgramOption standard[] = {
+    {"-h, --help, /?", "", "show this text"},
+    {"--version", "", "show the version"},
+};
+
+// "  NAME ARG" padded to a column, then the meaning.
+void addRow(std::string& text, const std::string& left, const char* meaning) {
+    std::string row = "  " + left;
+    row += row.size() < 26 ? std::string(26 - row.size(), ' ') : std::string("\n") + std::string(26, ' ');
+    text += row + meaning + "\n";
+}
+
+std::string optionLeft(const ProgramOption& o) {
+    return *o.argument ? std::string(o.name) + " " + o.argument : std::string(o.name);
+}
+
+const ProgramOption* findOption(const ProgramUsage& usage, const std::string& name) {
+    for (const ProgramOption& o : usage.options)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string usageText(const ProgramUsage& usage) {
+    std::string text = std::string("Usage: ") + usage.name + " " + usage.synopsis + "\n" + usage.about + "\n\n";
+    text += usage.arguments;
+    text += "\nOptions:\n";
+    for (const ProgramOption& o : standard) addRow(text, optionLeft(o), o.meaning);
+    for (const ProgramOption& o : usage.options) addRow(text, optionLeft(o), o.meaning);
+    text += "\nSettings (environment variables):\n";
+    for (const ProgramOption& s : settings) addRow(text, std::string(s.name) + "=" + s.argument, s.meaning);
+    text += "\nFiles: " + describeFilesDirectory() + ".\n";
+    return text;
+}
+
+void answerUsageOptions(int argc, char** argv, const ProgramUsage& usage) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h" || a == "/?") {
+            fputs(usageText(usage).c_str(), stdout);
+            std::exit(0);
+        }
+        if (a == "--version") {
+            printf("%s %s\n", usage.name, GRUBO_VERSION);
+            std::exit(0);
+        }
+        if (a.compare(0, 2, "--") != 0) continue;
+        const size_t equals = a.find('=');
+        const ProgramOption* o = findOption(usage, a.substr(0, equals));
+        if (!o) {
+            fprintf(stderr, "%s: unknown option %s\n\n%s", usage.name, a.c_str(), usageText(usage).c_str());
+            std::exit(64);
+        }
+        if (*o->argument && equals == std::string::npos) {
+            if (i + 1 >= argc) {
+                fprintf(stderr, "%s: %s needs %s\n\n%s", usage.name, o->name, o->argument, usageText(usage).c_str());
+                std::exit(64);
+            }
+            ++i;
+        }
+    }
+}
+
+}  // namespace platform
