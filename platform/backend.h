@@ -23,14 +23,23 @@ public:
     // Delivers input that is due now, without letting time pass.
     virtual void poll() = 0;
     virtual TimeOfDay timeOfDay() = 0;
-    virtual void audioStart(uint32_t rate, int bits, int channels, AudioPull pull) = 0;
-    virtual void audioStop() = 0;
+    // The speakers: a stream of signed 16-bit mono samples at the rate, played as they come
+    // (the window's audio device; headless has none).
+    virtual void speakerStart(uint32_t rate) {}
+    virtual void speakerPlay(const int16_t* samples, size_t count) {}
     // The video mode changed (the window shows the other page).
     virtual void modeChanged() {}
     virtual void shutdown() {}
+    // The input comes from a script (a window showing it): keys and the mouse of the person
+    // watching no longer reach the program, except Esc, which ends the run.
+    virtual void ignoreUserInput() {}
 };
 
 Backend* makeHeadlessBackend();
+// The window showing a run whose input comes from GRUBO_SCRIPT; takes the window over.
+Backend* makeWatchedScript(Backend* window);
+// The back end in use (a headless one for code that runs without startMachine).
+Backend& currentBackend();
 Backend* makeSdlBackend();
 
 // State shared between the machine and its back ends.

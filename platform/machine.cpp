@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
+#include "platform/sound_output.h"
 
 namespace platform {
 
@@ -109,6 +110,12 @@ Backend& machine() {
     }
     return *backend;
 }
+
+}  // namespace
+
+Backend& detail::currentBackend() { return machine(); }
+
+namespace {
 
 void checkBreak() {
     if (breakRequested && !exiting) exitProgram(0);
@@ -263,6 +270,7 @@ void startMachine(int argc, char** argv) {
     arguments.clear();
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     headless = numberSetting("GRUBO_HEADLESS", 0, 1) == 1;
+    setMasterVolume(int(numberSetting("GRUBO_VOLUME", defaultVolume, 100)));
     heapCapacity = size_t(numberSetting("GRUBO_CONV_KB", 560, 640)) * 1024;
     xmsInstalled = !settingIs("GRUBO_XMS_KB", "none");
     if (xmsInstalled) xmsCapacityKb = size_t(numberSetting("GRUBO_XMS_KB", 15360, 65535, "none or "));
@@ -274,7 +282,10 @@ void startMachine(int argc, char** argv) {
     signal(SIGINT, onSignal);
     signal(SIGTERM, onSignal);
     removeStaleTemporaryFiles();
-    backend.reset(headless ? makeHeadlessBackend() : makeSdlBackend());
+    const char* script = getenv("GRUBO_SCRIPT");
+    if (headless) backend.reset(makeHeadlessBackend());
+    else if (script && *script) backend.reset(makeWatchedScript(makeSdlBackend()));
+    else backend.reset(makeSdlBackend());
 }
 
 bool settingIs(const char* name, const char* value) {
@@ -317,6 +328,7 @@ void exitProgram(int code) {
     }
     if (currentMode != 3) setVideoMode(3);
     fflush(stdout);
+    soundOutputClose();
     if (backend) backend->shutdown();
     fflush(stdout);
     fflush(stderr);
@@ -349,6 +361,7 @@ void waitRetrace() {
     checkBreak();
     machine().tick();
     deliverHeldOver();
+    soundOutputCatchUp();
     checkBreak();
 }
 
@@ -356,6 +369,7 @@ void presentWithoutRetrace() {
     checkBreak();
     machine().tickWithoutWait();
     deliverHeldOver();
+    soundOutputCatchUp();
     checkBreak();
 }
 
@@ -376,6 +390,7 @@ void idle() {
     checkBreak();
     machine().idle();
     deliverHeldOver();
+    soundOutputCatchUp();
     checkBreak();
 }
 
@@ -750,10 +765,10 @@ size_t xmsBlockSize(uint16_t handle) {
 // ---- audio ----
 
 void audioStart(uint32_t sampleRate, int bitsPerSample, int channels, AudioPull pull) {
-    machine().audioStart(sampleRate, bitsPerSample, channels, pull);
+    soundOutputStart(sampleRate, bitsPerSample, channels, pull);
 }
 
-void audioStop() { machine().audioStop(); }
+void audioStop() { soundOutputStop(); }
 
 // ---- pictures ----
 

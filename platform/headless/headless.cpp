@@ -13,61 +13,6 @@
 namespace platform::detail {
 namespace {
 
-class WavWriter {
-public:
-    void open(const std::string& name, uint32_t rate, int bits, int channels) {
-        file_ = fopen(name.c_str(), "wb");
-        if (!file_) {
-            fprintf(stderr, "cannot write %s\n", name.c_str());
-            return;
-        }
-        rate_ = rate;
-        bits_ = bits;
-        channels_ = channels;
-        writeHeader();
-    }
-    bool isOpen() const { return file_ != nullptr; }
-    void write(const uint8_t* data, size_t bytes) {
-        if (!file_) return;
-        fwrite(data, 1, bytes, file_);
-        dataBytes_ += uint32_t(bytes);
-    }
-    void close() {
-        if (!file_) return;
-        fseek(file_, 0, SEEK_SET);
-        writeHeader();
-        fclose(file_);
-        file_ = nullptr;
-    }
-
-private:
-    void put32(uint32_t v) {
-        uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-        fwrite(b, 1, 4, file_);
-    }
-    void put16(uint16_t v) {
-        uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-        fwrite(b, 1, 2, file_);
-    }
-    void writeHeader() {
-        fwrite("RIFF", 1, 4, file_);
-        put32(36 + dataBytes_);
-        fwrite("WAVEfmt ", 1, 8, file_);
-        put32(16);
-        put16(1);
-        put16(uint16_t(channels_));
-        put32(rate_);
-        put32(rate_ * uint32_t(channels_ * bits_ / 8));
-        put16(uint16_t(channels_ * bits_ / 8));
-        put16(uint16_t(bits_));
-        fwrite("data", 1, 4, file_);
-        put32(dataBytes_);
-    }
-    FILE* file_ = nullptr;
-    uint32_t rate_ = 22050, dataBytes_ = 0;
-    int bits_ = 8, channels_ = 1;
-};
-
 class HeadlessBackend : public Backend {
 public:
     HeadlessBackend() {
@@ -94,8 +39,6 @@ public:
                 shotNames_ = std::move(parsed.names);
             }
         }
-        const char* wav = getenv("GRUBO_WAV");
-        if (wav && *wav) wavName_ = wav;
     }
 
     void tick() override {
@@ -104,7 +47,6 @@ public:
             fprintf(stderr, "GRUBO_MAX_TICKS reached after %llu ticks\n", (unsigned long long)maxTicks_);
             exitProgram(124);
         }
-        playAudio(1);
         deliverDue();
     }
 
@@ -118,13 +60,11 @@ public:
             exitProgram(124);
         }
         const uint64_t target = events_[i].tick > tickCounter ? events_[i].tick : tickCounter + 1;
-        const uint64_t passed = target - tickCounter;
         if (target > maxTicks_) {
             tickCounter = maxTicks_;
             tick();
         }
         tickCounter = target;
-        playAudio(passed);
         deliverDue();
     }
 
@@ -143,17 +83,6 @@ public:
         const uint64_t day = hundredths % (24ull * 3600 * 100);
         return {uint8_t(day / 360000), uint8_t(day / 6000 % 60), uint8_t(day / 100 % 60), uint8_t(day % 100)};
     }
-
-    void audioStart(uint32_t rate, int bits, int channels, AudioPull pull) override {
-        pull_ = pull;
-        rate_ = rate;
-        frameBytes_ = size_t(bits / 8 * channels);
-        if (!wavName_.empty() && !wav_.isOpen()) wav_.open(wavName_, rate, bits, channels);
-    }
-
-    void audioStop() override { pull_ = nullptr; }
-
-    void shutdown() override { wav_.close(); }
 
 private:
     void setClock(const TimeOfDay& t) {
@@ -179,19 +108,6 @@ private:
         return false;
     }
 
-    void playAudio(uint64_t ticksPassed) {
-        if (!pull_) return;
-        for (uint64_t t = 0; t < ticksPassed && pull_; ++t) {
-            sampleClock_ += rate_;
-            const size_t frames = size_t(sampleClock_ / 70);
-            sampleClock_ %= 70;
-            if (frames == 0) continue;
-            buffer_.resize(frames * frameBytes_);
-            pull_(buffer_.data(), buffer_.size());
-            wav_.write(buffer_.data(), buffer_.size());
-        }
-    }
-
     bool scripted_ = false;
     std::vector<ScriptEvent> events_, clocks_;
     std::string shotNames_;
@@ -199,13 +115,6 @@ private:
     uint64_t maxTicks_ = 10000000;
     TimeOfDay start_{0, 0, 0, 0};
     uint64_t base_ = 0, baseTick_ = 0;
-    AudioPull pull_ = nullptr;
-    uint32_t rate_ = 22050;
-    size_t frameBytes_ = 1;
-    uint64_t sampleClock_ = 0;
-    std::vector<uint8_t> buffer_;
-    std::string wavName_;
-    WavWriter wav_;
 
 public:
     void startClock() { setClock(start_); }

@@ -1,37 +1,54 @@
 #include "platform/sdl/audio_device.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace platform::detail {
 
-void SdlAudioDevice::start(uint32_t rate, int bits, int channels, AudioPull pull) {
+namespace {
+
+// The queue is kept between these lengths, in ticks of the game's clock: a small cushion against
+// a late tick, little delay behind the picture. What comes when it is full is dropped (the game
+// ran ahead of the device), and an empty queue is refilled with the cushion of silence first.
+constexpr uint32_t cushionTicks = 3;
+constexpr uint32_t longestQueueTicks = 8;
+
+}  // namespace
+
+void SdlAudioDevice::start(uint32_t rate) {
+    if (device_ && rate == rate_) return;
     stop();
-    pull_ = pull;
+    rate_ = rate;
     SDL_AudioSpec want{}, have{};
     want.freq = int(rate);
-    want.format = bits == 16 ? AUDIO_S16LSB : AUDIO_U8;
-    want.channels = uint8_t(channels);
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
     want.samples = 512;
-    want.callback = &SdlAudioDevice::callback;
-    want.userdata = this;
+    want.callback = nullptr;  // queued
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+        if (!failed_) fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+        failed_ = true;
         return;
     }
     SDL_PauseAudioDevice(device_, 0);
 }
 
+void SdlAudioDevice::play(const int16_t* samples, size_t count) {
+    if (!device_) return;
+    const uint32_t bytesPerTick = rate_ * 2 / 70;
+    const uint32_t queued = SDL_GetQueuedAudioSize(device_);
+    if (queued > bytesPerTick * longestQueueTicks) return;
+    if (queued == 0) {
+        const std::vector<int16_t> silence(size_t(bytesPerTick / 2 * cushionTicks), 0);
+        SDL_QueueAudio(device_, silence.data(), uint32_t(silence.size() * 2));
+    }
+    SDL_QueueAudio(device_, samples, uint32_t(count * 2));
+}
+
 void SdlAudioDevice::stop() {
     if (device_) SDL_CloseAudioDevice(device_);
     device_ = 0;
-    pull_ = nullptr;
-}
-
-void SdlAudioDevice::callback(void* self, Uint8* stream, int len) {
-    auto* d = static_cast<SdlAudioDevice*>(self);
-    if (d->pull_) d->pull_(stream, size_t(len));
-    else SDL_memset(stream, 0, size_t(len));
 }
 
 }  // namespace platform::detail

@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/sdl/audio_device.h"
+#include "platform/sound_output.h"
 
 namespace platform::detail {
 namespace {
@@ -129,13 +130,12 @@ public:
         return {uint8_t(local.tm_hour), uint8_t(local.tm_min), uint8_t(local.tm_sec), uint8_t(tv.tv_usec / 10000)};
     }
 
-    void audioStart(uint32_t rate, int bits, int channels, AudioPull pull) override {
-        audio_.start(rate, bits, channels, pull);
-    }
-
-    void audioStop() override { audio_.stop(); }
+    void speakerStart(uint32_t rate) override { audio_.start(rate); }
+    void speakerPlay(const int16_t* samples, size_t count) override { audio_.play(samples, count); }
 
     void modeChanged() override { present(); }
+
+    void ignoreUserInput() override { userInputIgnored_ = true; }
 
     void shutdown() override {
         audio_.stop();
@@ -186,6 +186,7 @@ private:
     }
 
     void setMouse(int x, int y, int buttons) {
+        if (userInputIgnored_) return;
         mouseX_ = x;
         mouseY_ = y;
         mouseButtons_ = buttons;
@@ -205,6 +206,26 @@ private:
         }
     }
 
+    // Ctrl+Minus and Ctrl+Plus (or Ctrl+=) turn the master volume down and up. They belong to
+    // the window: the game sees neither their make nor their break.
+    bool volumeKey(SDL_Scancode s, bool down, uint16_t mod) {
+        const int direction = s == SDL_SCANCODE_MINUS || s == SDL_SCANCODE_KP_MINUS ? -1
+                              : s == SDL_SCANCODE_EQUALS || s == SDL_SCANCODE_KP_PLUS ? 1
+                                                                                      : 0;
+        if (direction == 0) return false;
+        bool& held = volumeKeyHeld_[direction > 0][s == SDL_SCANCODE_KP_MINUS || s == SDL_SCANCODE_KP_PLUS];
+        if (down && (mod & KMOD_CTRL)) {
+            held = true;
+            setMasterVolume(masterVolume() + direction * volumeStep);
+            return true;
+        }
+        if (!down && held) {
+            held = false;
+            return true;
+        }
+        return held;
+    }
+
     void pump() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -220,8 +241,13 @@ private:
                         swallowEnter_ = true;
                         break;
                     }
+                    if (volumeKey(s, down, e.key.keysym.mod)) break;
                     if (s == SDL_SCANCODE_RETURN && swallowEnter_) {
                         if (!down) swallowEnter_ = false;
+                        break;
+                    }
+                    if (userInputIgnored_) {
+                        if (down && s == SDL_SCANCODE_ESCAPE) exitProgram(0);
                         break;
                     }
                     if (e.key.repeat) {
@@ -239,6 +265,7 @@ private:
                     break;
                 }
                 case SDL_TEXTINPUT: {
+                    if (userInputIgnored_) break;
                     // The host's layout decides the character of the key just pressed.
                     const unsigned char* t = reinterpret_cast<const unsigned char*>(e.text.text);
                     uint32_t cp = t[0];
@@ -268,7 +295,8 @@ private:
     SdlAudioDevice audio_;
     Clock::time_point next_, lastPresent_;
     int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
-    bool fullscreen_ = false, swallowEnter_ = false;
+    bool fullscreen_ = false, swallowEnter_ = false, userInputIgnored_ = false;
+    bool volumeKeyHeld_[2][2] = {};
 };
 
 }  // namespace

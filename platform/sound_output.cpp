@@ -1,0 +1,185 @@
+#include "platform/sound_output.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform::detail {
+
+namespace {
+
+constexpr int gainShift = 12;
+// The gain of the default volume: it puts a typical game of our sound bank near -20 dBFS RMS at
+// the speakers. Each step of the volume is half a decibel.
+constexpr double defaultGainDb = 8.0;
+constexpr double decibelsPerStep = 0.5;
+// The limiter lets go by 1/2048 of the way back to unity a sample: about a tenth of a second.
+constexpr int releaseShift = 11;
+
+class WavWriter {
+public:
+    void open(const std::string& name, uint32_t rate, int bits, int channels) {
+        file_ = fopen(name.c_str(), "wb");
+        if (!file_) {
+            fprintf(stderr, "cannot write %s\n", name.c_str());
+            return;
+        }
+        rate_ = rate;
+        bits_ = bits;
+        channels_ = channels;
+        writeHeader();
+    }
+    bool isOpen() const { return file_ != nullptr; }
+    void write(const void* data, size_t bytes) {
+        if (!file_) return;
+        fwrite(data, 1, bytes, file_);
+        dataBytes_ += uint32_t(bytes);
+    }
+    void close() {
+        if (!file_) return;
+        fseek(file_, 0, SEEK_SET);
+        writeHeader();
+        fclose(file_);
+        file_ = nullptr;
+    }
+
+private:
+    void put32(uint32_t v) {
+        uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        fwrite(b, 1, 4, file_);
+    }
+    void put16(uint16_t v) {
+        uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+        fwrite(b, 1, 2, file_);
+    }
+    void writeHeader() {
+        fwrite("RIFF", 1, 4, file_);
+        put32(36 + dataBytes_);
+        fwrite("WAVEfmt ", 1, 8, file_);
+        put32(16);
+        put16(1);
+        put16(uint16_t(channels_));
+        put32(rate_);
+        put32(rate_ * uint32_t(channels_ * bits_ / 8));
+        put16(uint16_t(channels_ * bits_ / 8));
+        put16(uint16_t(bits_));
+        fwrite("data", 1, 4, file_);
+        put32(dataBytes_);
+    }
+    FILE* file_ = nullptr;
+    uint32_t rate_ = 22050, dataBytes_ = 0;
+    int bits_ = 8, channels_ = 1;
+};
+
+// A file name from the environment, empty when not set.
+std::string settingName(const char* variable) {
+    const char* v = getenv(variable);
+    return v && *v ? v : "";
+}
+
+struct Output {
+    bool settingsRead = false;
+    AudioPull pull = nullptr;
+    uint32_t rate = 22050;
+    int bits = 8, channels = 1;
+    uint64_t ticksDone = 0;    // the ticks whose samples have been played
+    uint64_t sampleClock = 0;  // the fraction of a sample the ticks so far owe, in 70ths
+    std::vector<uint8_t> card;
+    std::vector<int16_t> speakerSamples;
+    std::string wavName, speakerName;
+    WavWriter wav, speakerWav;
+    Speaker speaker;
+    bool speakerOpen = false;
+    uint32_t speakerRate = 0;
+};
+
+Output& output() {
+    static Output o;
+    if (!o.settingsRead) {
+        o.settingsRead = true;
+        o.wavName = settingName("GRUBO_WAV");
+        o.speakerName = settingName("GRUBO_SPEAKER");
+    }
+    return o;
+}
+
+// The card's samples as the speakers' signed 16-bit mono (a stereo stream gives its left side).
+void toSpeakerSamples(Output& o, size_t frames) {
+    o.speakerSamples.resize(frames);
+    const size_t frameBytes = size_t(o.bits / 8 * o.channels);
+    for (size_t i = 0; i < frames; ++i) {
+        const uint8_t* f = o.card.data() + i * frameBytes;
+        o.speakerSamples[i] = o.bits == 16 ? int16_t(uint16_t(f[0] | f[1] << 8)) : int16_t((int(f[0]) - 128) * 256);
+    }
+}
+
+}  // namespace
+
+void Speaker::setVolume(int volume) {
+    volume_ = volume < 0 ? 0 : volume > 100 ? 100 : volume;
+    const double db = defaultGainDb + (volume_ - defaultVolume) * decibelsPerStep;
+    gain_ = volume_ == 0 ? 0 : int32_t(std::lround(std::pow(10.0, db / 20) * (1 << gainShift)));
+}
+
+void Speaker::process(const int16_t* in, int16_t* out, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t loud = int64_t(in[i]) * gain_ >> gainShift;
+        const int64_t size = loud < 0 ? -loud : loud;
+        // One more than the shifted distance, so the last steps home are not lost to rounding.
+        if (envelope_ < 65536) envelope_ += ((65536 - envelope_) >> releaseShift) + 1;
+        if (size * envelope_ > int64_t(ceiling) * 65536) envelope_ = int32_t(int64_t(ceiling) * 65536 / size);
+        out[i] = int16_t(loud * envelope_ / 65536);
+    }
+}
+
+void soundOutputStart(uint32_t rate, int bits, int channels, AudioPull pull) {
+    Output& o = output();
+    o.pull = pull;
+    o.rate = rate;
+    o.bits = bits;
+    o.channels = channels;
+    if (!o.wavName.empty() && !o.wav.isOpen()) o.wav.open(o.wavName, rate, bits, channels);
+    if (!o.speakerName.empty() && !o.speakerWav.isOpen()) o.speakerWav.open(o.speakerName, rate, 16, 1);
+    if (!o.speakerOpen || o.speakerRate != rate) {
+        o.speakerOpen = true;
+        o.speakerRate = rate;
+        currentBackend().speakerStart(rate);
+    }
+}
+
+void soundOutputStop() { output().pull = nullptr; }
+
+void soundOutputCatchUp() {
+    Output& o = output();
+    const uint64_t ticks = tickCounter - o.ticksDone;
+    o.ticksDone = tickCounter;
+    const size_t frameBytes = size_t(o.bits / 8 * o.channels);
+    for (uint64_t t = 0; t < ticks && o.pull; ++t) {
+        o.sampleClock += o.rate;
+        const size_t frames = size_t(o.sampleClock / 70);
+        o.sampleClock %= 70;
+        if (frames == 0) continue;
+        o.card.resize(frames * frameBytes);
+        o.pull(o.card.data(), o.card.size());
+        o.wav.write(o.card.data(), o.card.size());
+        toSpeakerSamples(o, frames);
+        o.speaker.process(o.speakerSamples.data(), o.speakerSamples.data(), frames);
+        o.speakerWav.write(o.speakerSamples.data(), frames * 2);
+        currentBackend().speakerPlay(o.speakerSamples.data(), frames);
+    }
+}
+
+void soundOutputClose() {
+    Output& o = output();
+    o.wav.close();
+    o.speakerWav.close();
+}
+
+int masterVolume() { return output().speaker.volume(); }
+void setMasterVolume(int volume) { output().speaker.setVolume(volume); }
+
+}  // namespace platform::detail
