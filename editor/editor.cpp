@@ -185,7 +185,6 @@ void runEditorLoop() {
 }
 
 int runEditor() {
-    platform::setTextFont(&gameFont.slots[0][0], fontFirstCode, fontGlyphCount);
     resetRowTables();
     resetMouse();
     platform::consoleWrite("Initializing...\n");

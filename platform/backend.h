@@ -40,7 +40,8 @@ Backend* makeHeadlessBackend();
 Backend* makeWatchedScript(Backend* window);
 // The back end in use (a headless one for code that runs without startMachine).
 Backend& currentBackend();
-Backend* makeSdlBackend();
+// The window back end; its window carries the title.
+Backend* makeSdlBackend(const char* title);
 
 // State shared between the machine and its back ends.
 extern uint64_t tickCounter;

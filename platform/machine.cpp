@@ -17,6 +17,7 @@
 #include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/sound_output.h"
+#include "platform/text_font.h"
 
 namespace platform {
 
@@ -42,8 +43,6 @@ uint8_t text[textColumns * textRows * 2];
 uint8_t dac[768];
 uint8_t dacWriteIndex = 0, dacReadIndex = 0, dacWriteComponent = 0, dacReadComponent = 0;
 bool retraceToggle = false;
-const uint8_t* textFont = nullptr;
-int textFontFirst = 0, textFontCount = 0;
 
 // Ports and interrupts
 struct PortDevice {
@@ -283,9 +282,12 @@ void startMachine(int argc, char** argv) {
     signal(SIGTERM, onSignal);
     removeStaleTemporaryFiles();
     const char* script = getenv("GRUBO_SCRIPT");
+    // The window is titled after the program, so the editor's says "grubolev".
+    std::string title = argc > 0 && argv[0] ? argv[0] : "grubo";
+    title = title.substr(title.find_last_of('/') + 1);
     if (headless) backend.reset(makeHeadlessBackend());
-    else if (script && *script) backend.reset(makeWatchedScript(makeSdlBackend()));
-    else backend.reset(makeSdlBackend());
+    else if (script && *script) backend.reset(makeWatchedScript(makeSdlBackend(title.c_str())));
+    else backend.reset(makeSdlBackend(title.c_str()));
 }
 
 bool settingIs(const char* name, const char* value) {
@@ -428,12 +430,6 @@ void getDacEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
     blue = dac[index * 3 + 2];
 }
 
-void setTextFont(const uint8_t* slots, int firstCode, int count) {
-    textFont = slots;
-    textFontFirst = firstCode;
-    textFontCount = count;
-}
-
 namespace detail {
 
 void renderScreen(uint32_t* pixels, int& width, int& height) {
@@ -449,24 +445,18 @@ void renderScreen(uint32_t* pixels, int& width, int& height) {
         for (int i = 0; i < 64000; ++i) pixels[i] = lut[graphics[i]];
         return;
     }
-    // Text cells of 8 x 16 pixels, as the VGA shows them: each glyph row twice, under a gap.
-    width = 640;
-    height = 400;
+    width = textColumns * textCellWidth;
+    height = textRows * textCellHeight;
     for (int row = 0; row < textRows; ++row)
         for (int col = 0; col < textColumns; ++col) {
-            const uint8_t ch = text[(row * textColumns + col) * 2];
-            const uint8_t attr = text[(row * textColumns + col) * 2 + 1];
-            const uint32_t fg = rgb(&dac[textDacIndex[attr & 15] * 3]);
-            const uint32_t bg = rgb(&dac[textDacIndex[(attr >> 4) & 7] * 3]);
-            const uint8_t* glyph = nullptr;
-            if (textFont && ch >= textFontFirst && ch < textFontFirst + textFontCount)
-                glyph = textFont + (ch - textFontFirst) * 64;
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 8; ++x) {
-                    const int glyphRow = (y - 2) / 2;
-                    const bool ink = glyph && y >= 2 && glyphRow < 7 && glyph[glyphRow * 8 + x] != 0;
-                    pixels[(row * 16 + y) * 640 + col * 8 + x] = ink ? fg : bg;
-                }
+            const uint8_t* cell = &text[(row * textColumns + col) * 2];
+            const uint32_t fg = rgb(&dac[textDacIndex[cell[1] & 15] * 3]);
+            const uint32_t bg = rgb(&dac[textDacIndex[(cell[1] >> 4) & 7] * 3]);
+            const uint8_t* glyph = textGlyph(cell[0]);
+            for (int y = 0; y < textCellHeight; ++y) {
+                uint32_t* out = &pixels[(row * textCellHeight + y) * width + col * textCellWidth];
+                for (int x = 0; x < textCellWidth; ++x) out[x] = (glyph[y] & (0x80 >> x)) ? fg : bg;
+            }
         }
 }
 

@@ -133,10 +133,6 @@ void consoleWrite(const std::string& text);
 // host's standard output, since that is where a person reading the run sees the screen.
 void putTextCell(uint8_t column, uint8_t row, uint8_t character, uint8_t attribute);
 
-// The glyphs the window draws the text page with: slots of 64 bytes, 7 rows of 8 bytes (non-zero
-// is ink), slot k for character code firstCode + k.
-void setTextFont(const uint8_t* slots, int firstCode, int count);
-
 void setCursor(uint8_t column, uint8_t row);
 void getCursor(uint8_t& column, uint8_t& row);
 

@@ -79,7 +79,6 @@ void runGame() {
 int programBody() {
     soundResetState();
     resetRowTables();
-    platform::setTextFont(&gameFont.slots[0][0], fontFirstCode, fontGlyphCount);
     clearTextScreen();
     uint8_t* page = platform::textPage();
     for (int c = 0; c < 80; ++c) page[c * 2 + 1] = 0x40;

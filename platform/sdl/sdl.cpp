@@ -67,7 +67,7 @@ uint8_t keyCodeOf(SDL_Scancode s) {
 
 class SdlBackend : public Backend {
 public:
-    SdlBackend() {
+    explicit SdlBackend(const char* title) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) cannotOpenWindow(SDL_GetError());
         // Without a display SDL falls back, without a word, to a video driver that shows nothing;
         // the program would then wait for a key nobody can give. Only a driver asked for by name
@@ -77,7 +77,7 @@ public:
         if ((driver == "offscreen" || driver == "dummy") && !(asked && strstr(asked, driver.c_str())))
             cannotOpenWindow(("no display (SDL fell back to its " + driver + " video driver)").c_str());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        window_ = SDL_CreateWindow("grubo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) cannotOpenWindow(SDL_GetError());
         // Waiting for the display's own retrace would hold the game to the display's rate, so it
@@ -301,6 +301,6 @@ private:
 
 }  // namespace
 
-Backend* makeSdlBackend() { return new SdlBackend(); }
+Backend* makeSdlBackend(const char* title) { return new SdlBackend(title); }
 
 }  // namespace platform::detail
