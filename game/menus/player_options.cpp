@@ -35,6 +35,24 @@ const char* const rowLabels[playerRowCount] = {
 
 int rowY(int row) { return 8 * row + 21; }
 
+// The controllers in the order the row cycles through them, as the game types cycle: Right and
+// Enter go on to the next, Left back to the previous, wrapping at both ends.
+constexpr uint8_t controllerOrder[] = {controllerHuman, controllerCpu, controllerHardCpu};
+const char* const controllerNames[] = {"Human", "CPU", "Hard CPU"};
+constexpr int controllerKinds = 3;
+
+// A byte of any other value is the original CPU player, as the round reads it.
+int controllerPosition(uint8_t byte) {
+    for (int i = 0; i < controllerKinds; ++i)
+        if (controllerOrder[i] == byte) return i;
+    return 1;
+}
+
+void cycleController(int player, int delta) {
+    const int next = (controllerPosition(options.cpuControlled[player]) + delta + controllerKinds) % controllerKinds;
+    options.cpuControlled[player] = controllerOrder[next];
+}
+
 PString<20> valueText(int player, int row) {
     PString<20> v{};
     char text[24];
@@ -49,7 +67,7 @@ PString<20> valueText(int player, int row) {
         v.set(name);
         return v;
     } else {
-        v.set(options.cpuControlled[player] ? "CPU" : "Human");
+        v.set(controllerNames[controllerPosition(options.cpuControlled[player])]);
         return v;
     }
     v.set(text);
@@ -92,7 +110,7 @@ void stepRow(PlayerScreenState& s, int delta, KeyCode key) {
     } else if (s.row == playerRowController) {
         playMenuSound(delta < 0 ? soundMoveUp : soundMoveDown);
         keyDown[key] = 0;
-        options.cpuControlled[p] = options.cpuControlled[p] ? 0 : 1;
+        cycleController(p, delta);
     }
 }
 
@@ -111,7 +129,7 @@ void enterRow(PlayerScreenState& s) {
     } else if (s.row <= playerRowLastKey) {
         captureKey(p, s.row - playerRowFirstKey);
     } else {
-        options.cpuControlled[p] = options.cpuControlled[p] ? 0 : 1;
+        cycleController(p, +1);
     }
 }
 

@@ -13,6 +13,13 @@ enum WeaponAvailability : uint8_t { availableInMenu = 0, availableAsBonus = 1, a
 
 constexpr int actionCount = 7;  // "Aim Up" .. "Jump", the order of keyBindings
 
+// What a cpuControlled byte means. An older program reads any non-zero byte as its CPU player, so
+// the hard CPU player's 2 still plays there, and a byte of any other value stays the original CPU
+// player here (the byte is kept as it was loaded).
+constexpr uint8_t controllerHuman = 0;
+constexpr uint8_t controllerCpu = 1;
+constexpr uint8_t controllerHardCpu = 2;
+
 #pragma pack(push, 1)
 struct OptionSet {
     uint8_t maxBonuses;

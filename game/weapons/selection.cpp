@@ -13,6 +13,7 @@
 #include "game/startup/blocks.h"
 #include "game/startup/options.h"
 #include "game/weapons/tables.h"
+#include "game/worms/cpu_hard.h"
 #include "game/worms/keyboard.h"
 #include "game/worms/worm.h"
 #include "platform/platform.h"
@@ -175,14 +176,39 @@ void stepSlot(int player, int slot, int delta) {
     setSlot(player, slot, position);
 }
 
+void chooseSlotsByPreference(int player, const uint8_t* weapons, int count) {
+    const int menuCount = menuWeaponCount();
+    int position[weaponCount + 1] = {};
+    for (int p = 1; p <= weaponCount; ++p) position[weaponMenuOrder[p]] = p;
+    int slot = 1;
+    // The preferences first, then every position in menu order.
+    for (int pass = 0; pass < 2 && slot <= slotCount; ++pass) {
+        const int candidates = pass == 0 ? count : weaponCount;
+        for (int i = 0; i < candidates && slot <= slotCount; ++i) {
+            const int weapon = pass == 0 ? weapons[i] : weaponMenuOrder[i + 1];
+            if (weapon < 1 || weapon > weaponCount) continue;
+            const int at = position[weapon];
+            if (breaksRules(player, slot, at, menuCount)) continue;
+            setSlot(player, slot++, at);
+        }
+    }
+    // Fewer than five weapons to choose from (some one always is): the rest repeat the first.
+    for (; slot <= slotCount; ++slot) setSlot(player, slot, choice(player, 1));
+}
+
 void prepareSelection() {
     const int menuCount = menuWeaponCount();
     for (int p = 0; p < 2; ++p) {
         const bool cpu = options.cpuControlled[p] != 0;
-        for (int s = 1; s <= slotCount; ++s) {
-            const int stored = choice(p, s);
-            if (stored == 0 || cpu || breaksRules(p, s, stored, menuCount)) drawRandomSlot(p, s);
-            else setSlot(p, s, stored);
+        if (options.cpuControlled[p] == controllerHardCpu) {
+            uint8_t preferred[weaponCount];
+            chooseSlotsByPreference(p, preferred, hardCpuWeaponPreferences(p, preferred));
+        } else {
+            for (int s = 1; s <= slotCount; ++s) {
+                const int stored = choice(p, s);
+                if (stored == 0 || cpu || breaksRules(p, s, stored, menuCount)) drawRandomSlot(p, s);
+                else setSlot(p, s, stored);
+            }
         }
         worms[p].currentSlot = 1;
         selectionPlayers[p] = SelectionPlayer{cursorRandomize, cpu};

@@ -22,6 +22,10 @@ int menuWeaponCount();
 // Draws slot s (1..5) of player p again: a random position whose weapon is "Menu", different from
 // the player's earlier slots when there are five or more such weapons.
 void drawRandomSlot(int player, int slot);
+// Fills player p's five slots with the first weapons of the list (weapon numbers) that may be
+// chosen, then with the first others that may, in menu order: no weapon twice while there are five
+// or more to choose from. Draws nothing at random.
+void chooseSlotsByPreference(int player, const uint8_t* weapons, int count);
 // Steps the position of slot s by -1 or +1 through the weapons that are "Menu", wrapping 1..40.
 void stepSlot(int player, int slot, int delta);
 

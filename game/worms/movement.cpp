@@ -9,6 +9,7 @@
 #include "game/worms/aiming.h"
 #include "game/worms/controls.h"
 #include "game/worms/cpu.h"
+#include "game/worms/cpu_hard.h"
 #include "game/worms/keyboard.h"
 #include "game/worms/life.h"
 #include "game/worms/rope.h"
@@ -136,7 +137,8 @@ void updateWorm(int worm) {
         }
     }
 
-    if (options.cpuControlled[worm]) updateCpuPlayer(worm);
+    if (options.cpuControlled[worm] == controllerHardCpu) updateHardCpuPlayer(worm);
+    else if (options.cpuControlled[worm]) updateCpuPlayer(worm);
 }
 
 void updateWorms() {

@@ -45,15 +45,27 @@ TEST_F(PlayerOptions, HeldLeftAndRightStepWithinTheLimitsOnEveryFourthFrame) {
     }
 }
 
-TEST_F(PlayerOptions, TheControllerTogglesOncePerPress) {
-    PlayerScreenState s{0, playerRowController, 0, false};
-    keyDown[keyRight] = 1;
-    playerScreenKeys(s);
-    EXPECT_EQ(options.cpuControlled[0], 1);
-    EXPECT_EQ(keyDown[keyRight], 0);
-    keyDown[28] = 1;
-    playerScreenKeys(s);
-    EXPECT_EQ(options.cpuControlled[0], 0);
+TEST_F(PlayerOptions, TheControllerCyclesOncePerPressAsTheGameTypesDo) {
+    // Right and Enter go on to the next of "Human", "CPU", "Hard CPU", Left back, wrapping; any
+    // other byte stands for the original CPU player and steps on from there.
+    struct Case {
+        uint8_t start;
+        KeyCode key;
+        uint8_t expected;
+    } cases[] = {
+        {0, keyRight, 1}, {1, keyRight, 2}, {2, keyRight, 0}, {0, keyLeft, 2}, {2, keyLeft, 1},
+        {1, keyLeft, 0},  {2, 28, 0},       {1, 28, 2},       {7, keyRight, 2}, {7, keyLeft, 0},
+    };
+    for (const Case& c : cases) {
+        options.cpuControlled[0] = c.start;
+        PlayerScreenState s{0, playerRowController, 0, false};
+        keyDown[c.key] = 1;
+        playerScreenKeys(s);
+        EXPECT_EQ(options.cpuControlled[0], c.expected) << int(c.start) << " key " << int(c.key);
+        EXPECT_EQ(options.cpuControlled[1], 0) << "the other player's byte stays";
+        if (c.key != 28) EXPECT_EQ(keyDown[c.key], 0) << "one step per press";
+        releaseAll();
+    }
 }
 
 TEST_F(PlayerOptions, RowsWrapAroundBothEnds) {

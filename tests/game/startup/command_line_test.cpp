@@ -68,6 +68,17 @@ TEST(CommandLine, WholeSwitchesMatchOnlyWhole) {
     EXPECT_EQ(options.showMap, 0);
 }
 
+TEST(CommandLine, SwitchesChooseTheHardCpuPlayerWhole) {
+    apply({"/C1", "/c2"});
+    EXPECT_EQ(options.cpuControlled[0], controllerHardCpu);
+    EXPECT_EQ(options.cpuControlled[1], controllerHardCpu);
+    apply({"/C1x", "/C", "/c3"});
+    EXPECT_EQ(options.cpuControlled[0], 0);
+    EXPECT_EQ(options.cpuControlled[1], 0);
+    apply({"/C2", "/R2"});  // the last word wins
+    EXPECT_EQ(options.cpuControlled[1], 1);
+}
+
 TEST(CommandLine, PlayerNamesKeepTheirCaseAndOverrideTheSet) {
     options.playerName[0].set("Old");
     apply({"/1Bob", "/2abcdefghijklmnopqrstuvwxyz"});

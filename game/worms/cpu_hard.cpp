@@ -1,0 +1,538 @@
+#include "game/worms/cpu_hard.h"
+
+#include <cstdlib>
+
+#include "common/arena.h"
+#include "common/fixed.h"
+#include "common/stamps.h"
+#include "game/round/round.h"
+#include "game/startup/options.h"
+#include "game/weapons/pools.h"
+#include "game/weapons/tables.h"
+#include "game/worms/keyboard.h"
+#include "game/worms/worm.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The terrain map: the arena in cells, each with the cost of crossing it.
+
+constexpr int cellSize = 6;
+constexpr int mapColumns = (arenaWidth + cellSize - 1) / cellSize;
+constexpr int mapRows = (arenaHeight + cellSize - 1) / cellSize;
+constexpr int mapCells = mapColumns * mapRows;
+constexpr uint8_t blockedCell = 0;
+constexpr uint8_t openCost = 1;
+constexpr uint8_t dirtCost = 4;        // digging through is slow, but far better than no way at all
+constexpr int rockPixelsBlocking = 8;  // of a cell's 36: a worm no longer fits past
+constexpr int dirtPixelsCosting = 12;
+constexpr uint16_t unreached = 0xFFFF;
+// Dial's buckets: every step costs less than this.
+constexpr int costBuckets = 16;
+constexpr int stepEntries = 8 * mapCells + 1;
+
+// The plan is made again this often (each player on its own frames, so no frame makes two).
+constexpr int planInterval = 40;
+constexpr int lookAheadCells = 3;
+constexpr int aimSearchInterval = 2;
+constexpr int aimSearchSpread = 14;
+constexpr int forecastSteps = 400;
+constexpr int ropeThrowCooldown = 12;
+constexpr int ropePullFrames = 90;
+constexpr int hookFlightFrames = 25;
+constexpr int stuckFrames = 70;
+constexpr int straightUp = 64;
+
+struct Field {
+    uint16_t distance[mapCells];
+    int goalCell;
+    bool valid;
+};
+
+struct Memory {
+    Field field;
+    uint16_t plannedAt;
+    uint16_t lastFrame;
+    int bestAim;  // -1: no aim found that hits
+    uint16_t aimFoundAt;
+    int ropeFrames;
+    int ropeCooldown;
+    int stuckX, stuckY, stuckCount;
+    bool started;
+};
+
+uint8_t cellCost[mapCells];
+Memory memory[2];
+
+int stepCell[stepEntries];
+int stepNext[stepEntries];
+
+int cellOf(int x, int y) {
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    if (x >= arenaWidth) x = arenaWidth - 1;
+    if (y >= arenaHeight) y = arenaHeight - 1;
+    return (y / cellSize) * mapColumns + x / cellSize;
+}
+int cellCentreX(int cell) { return (cell % mapColumns) * cellSize + cellSize / 2; }
+int cellCentreY(int cell) {
+    const int y = (cell / mapColumns) * cellSize + cellSize / 2;
+    return y < arenaHeight ? y : arenaHeight - 1;
+}
+
+void measureTerrain() {
+    for (int row = 0; row < mapRows; ++row) {
+        for (int column = 0; column < mapColumns; ++column) {
+            int rock = 0, dirt = 0;
+            for (int y = row * cellSize; y < row * cellSize + cellSize && y < arenaHeight; ++y) {
+                const uint8_t* line = arena.rows[y];
+                for (int x = column * cellSize; x < column * cellSize + cellSize && x < arenaWidth; ++x) {
+                    const uint8_t c = line[x];
+                    if (rockSet.contains(c)) ++rock;
+                    else if (diggableSet.contains(c)) ++dirt;
+                }
+            }
+            uint8_t cost = openCost;
+            if (rock >= rockPixelsBlocking) cost = blockedCell;
+            else if (dirt >= dirtPixelsCosting) cost = dirtCost;
+            cellCost[row * mapColumns + column] = cost;
+        }
+    }
+}
+
+// Distances from the goal cell to every cell, over the cells a worm can cross (Dial's algorithm:
+// integer costs below costBuckets, so a ring of buckets orders the cells).
+void measureDistances(Field& f, int goalCell) {
+    for (uint16_t& d : f.distance) d = unreached;
+    int head[costBuckets];
+    for (int& h : head) h = -1;
+    int used = 0, pending = 0;
+    auto push = [&](int cell, int d) {
+        if (used >= stepEntries) return;
+        stepCell[used] = cell;
+        stepNext[used] = head[d % costBuckets];
+        head[d % costBuckets] = used++;
+        ++pending;
+    };
+    f.distance[goalCell] = 0;
+    push(goalCell, 0);
+    for (int current = 0; pending > 0; ++current) {
+        int& bucket = head[current % costBuckets];
+        while (bucket != -1) {
+            const int entry = bucket;
+            bucket = stepNext[entry];
+            --pending;
+            const int cell = stepCell[entry];
+            if (f.distance[cell] != current) continue;
+            const int cx = cell % mapColumns, cy = cell / mapColumns;
+            for (int ny = cy - 1; ny <= cy + 1; ++ny) {
+                for (int nx = cx - 1; nx <= cx + 1; ++nx) {
+                    if ((nx == cx && ny == cy) || nx < 0 || ny < 0 || nx >= mapColumns || ny >= mapRows) continue;
+                    const int next = ny * mapColumns + nx;
+                    const uint8_t cost = cellCost[next];
+                    if (cost == blockedCell) continue;
+                    const bool diagonal = nx != cx && ny != cy;
+                    // No corner cut between two cells of rock.
+                    if (diagonal && (cellCost[cy * mapColumns + nx] == blockedCell ||
+                                     cellCost[ny * mapColumns + cx] == blockedCell))
+                        continue;
+                    const int d = current + cost * (diagonal ? 3 : 2);
+                    if (d < f.distance[next]) {
+                        f.distance[next] = uint16_t(d);
+                        push(next, d);
+                    }
+                }
+            }
+        }
+    }
+    f.goalCell = goalCell;
+    f.valid = true;
+}
+
+// The point a few cells down the distances from (x, y), or the goal itself when the worm's cell is
+// not reached (shut in by rock, or the goal is).
+void nextWaypoint(const Field& f, int x, int y, int goalX, int goalY, int& wx, int& wy) {
+    int cell = cellOf(x, y);
+    if (!f.valid) {
+        wx = goalX, wy = goalY;
+        return;
+    }
+    for (int step = 0; step < lookAheadCells; ++step) {
+        const int cx = cell % mapColumns, cy = cell / mapColumns;
+        int best = cell;
+        uint16_t bestDistance = f.distance[cell];
+        for (int ny = cy - 1; ny <= cy + 1; ++ny)
+            for (int nx = cx - 1; nx <= cx + 1; ++nx) {
+                if (nx < 0 || ny < 0 || nx >= mapColumns || ny >= mapRows) continue;
+                const int next = ny * mapColumns + nx;
+                if (f.distance[next] < bestDistance) best = next, bestDistance = f.distance[next];
+            }
+        if (best == cell) break;
+        cell = best;
+    }
+    if (f.distance[cell] == unreached || cell == f.goalCell) {
+        wx = goalX, wy = goalY;
+        return;
+    }
+    wx = cellCentreX(cell);
+    wy = cellCentreY(cell);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Directions, keys and the aim.
+
+// The direction index nearest to (dx, dy), avoiding 0 (straight down has no facing).
+int directionTo(int dx, int dy) {
+    int best = 1;
+    int64_t bestDot = INT64_MIN;
+    for (int a = 1; a < directionCount; ++a) {
+        const int64_t dot = int64_t(directionVectors[a].x) * dx + int64_t(directionVectors[a].y) * dy;
+        if (dot > bestDot) bestDot = dot, best = a;
+    }
+    return best;
+}
+
+struct Keys {
+    bool held[playerActionCount];
+};
+
+void press(Keys& k, PlayerAction a) { k.held[a] = true; }
+
+// Turns the worm to the side of direction a (walking one frame that way) or moves its aim toward
+// a, letting it coast to a stop: the aim keeps turning by its speed for about six frames after the
+// keys are let go.
+void steerAim(const Worm& w, int a, Keys& k) {
+    if (a > straightUp && w.facing == 0) {
+        press(k, actionMoveRight);
+        return;
+    }
+    if (a < straightUp && w.facing == 1) {
+        press(k, actionMoveLeft);
+        return;
+    }
+    const double coast = double(w.aimSpeed) / 65536.0 * 5.9;
+    const double ahead = double(w.aim) / 65536.0 + coast;
+    const double miss = double(a) + 0.5 - ahead;
+    if (miss > -1.0 && miss < 1.0) return;
+    // Facing right, Up turns the aim toward 64 (smaller); facing left, toward 64 (larger).
+    const bool larger = miss > 0;
+    press(k, (w.facing == 1) == larger ? actionAimDown : actionAimUp);
+}
+
+int currentWeapon(const Worm& w) {
+    if (w.currentSlot < 1 || w.currentSlot > slotCount) return 0;
+    const int weapon = w.slotWeapon[w.currentSlot];
+    return weapon >= 1 && weapon <= weaponCount ? weapon : 0;
+}
+
+bool solidAt(int x, int y) { return !isInsideArena(x, y) || solidSet.contains(arenaPixel(x, y)); }
+
+// What lies along direction a from the worm, 4 to 9 pixels out: 0 nothing, 1 dirt, 2 rock.
+int terrainAhead(const Worm& w, int a) {
+    const DirectionVector& d = directionVectors[a & (directionCount - 1)];
+    int found = 0;
+    for (int r = 4; r <= 9; ++r) {
+        const int x = fixedInt(wrapAdd(w.x, wrapMul(d.x, r))), y = fixedInt(wrapAdd(w.y, wrapMul(d.y, r)));
+        if (!isInsideArena(x, y) || rockSet.contains(arenaPixel(x, y))) return 2;
+        if (diggableSet.contains(arenaPixel(x, y))) found = 1;
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Goals by game type.
+
+struct Goal {
+    int x, y;
+    bool fight;  // shoot at the other worm when a shot would hit
+};
+
+bool findFlag(int kind, int& x, int& y) {
+    for (const Fragment& f : fragments) {
+        if ((f.type & 0x7F) != kind) continue;
+        x = fixedInt(f.x);
+        y = fixedInt(f.y);
+        return true;
+    }
+    return false;
+}
+
+// A point away from the other worm: the far side of the arena from it, kept inside.
+void fleePoint(const Worm& w, const Worm& other, int& x, int& y) {
+    const int ox = wormPixelX(other), oy = wormPixelY(other);
+    x = ox < arenaWidth / 2 ? arenaWidth - 30 : 30;
+    y = oy < arenaHeight / 2 ? arenaHeight - 40 : 40;
+    (void)w;
+}
+
+Goal chooseGoal(int i) {
+    const Worm& w = worms[i];
+    const Worm& other = worms[1 - i];
+    const int me = wormPixelX(w), my = wormPixelY(w);
+    const int ox = wormPixelX(other), oy = wormPixelY(other);
+    const int apart = distance(me, my, ox, oy);
+    Goal hunt{ox, oy, true};
+    switch (options.gameType) {
+    case gameOfTag: {
+        // The marked worm's clock runs: while it is us, the other must die; while it is the other,
+        // keep away and keep it alive, shooting only when it comes close.
+        if (itWorm != 1 - i) return hunt;
+        Goal g{0, 0, apart < 70};
+        fleePoint(w, other, g.x, g.y);
+        return g;
+    }
+    case gameCaptureTheFlag:
+    case gameSimpleCtf: {
+        if (w.carryingFlag) {
+            const FlagBase& home = flagBases[i];
+            return Goal{home.x, fixedInt(home.y), apart < 90};
+        }
+        // Our flag in the other's hands: it must die to drop it. In "Capture the Flag" its flag can
+        // only be taken while it was the last to die.
+        if (other.carryingFlag) return hunt;
+        if (options.gameType == gameCaptureTheFlag && itWorm != 1 - i) return hunt;
+        Goal g{ox, oy, true};
+        const int theirFlag = i == 0 ? fragmentSecondWormFlag : fragmentFirstWormFlag;
+        if (findFlag(theirFlag, g.x, g.y)) g.fight = apart < 110;
+        return g;
+    }
+    default:
+        return hunt;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shooting.
+
+// A shot that hits the other worm without its blast reaching us.
+bool safeHit(int i, int weapon, const ShotForecast& f) {
+    if (!f.hitsEnemy || f.hitsSelf) return false;
+    const WeaponType& t = weaponTable[weapon];
+    const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
+    if (e.damage == 0 && t.impactFragments == 0) return true;
+    const Worm& w = worms[i];
+    return distance(wormPixelX(w), wormPixelY(w), f.x, f.y) > e.radius + 10;
+}
+
+// The aim nearest the present one whose shot hits safely, searched around the straight line to
+// the other worm; -1 when none does.
+int findHittingAim(int i, int weapon) {
+    const Worm& w = worms[i];
+    const Worm& other = worms[1 - i];
+    const int straight = directionTo(wormPixelX(other) - wormPixelX(w), wormPixelY(other) - wormPixelY(w));
+    const int aim = fixedInt(w.aim);
+    int best = -1, bestTurn = 1 << 30;
+    for (int offset = -aimSearchSpread; offset <= aimSearchSpread; ++offset) {
+        const int a = straight + offset;
+        if (a < 1 || a > directionCount - 1) continue;
+        if (!safeHit(i, weapon, forecastShot(i, weapon, a, forecastSteps))) continue;
+        // Turning about costs the walk step and the mirrored aim.
+        const bool otherSide = (a > straightUp) != (w.facing == 1) && a != straightUp;
+        const int turn = std::abs(a - (otherSide ? directionCount - aim : aim)) + (otherSide ? 8 : 0);
+        if (turn < bestTurn) bestTurn = turn, best = a;
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Getting about: walking, jumping, digging and the rope.
+
+void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
+    const Worm& w = worms[i];
+    const int x = wormPixelX(w), y = wormPixelY(w);
+    const int dx = wx - x, dy = wy - y;
+    const int way = directionTo(dx, dy);
+
+    if (w.ropeOut) {
+        ++m.ropeFrames;
+        const int hx = fixedInt(w.hookX), hy = fixedInt(w.hookY);
+        const bool useful = hy < y - 3 && distance(x, y, hx, hy) > 12 && dy < 6;
+        if ((w.ropeAnchored && (!useful || m.ropeFrames > ropePullFrames)) ||
+            (!w.ropeAnchored && m.ropeFrames > hookFlightFrames)) {
+            press(k, actionJump);  // lets go
+            m.ropeCooldown = ropeThrowCooldown;
+            return;
+        }
+        if (w.ropeAnchored) {
+            press(k, actionChange);
+            press(k, actionAimUp);  // shorter: the rope pulls us up to the hook
+        }
+        return;
+    }
+    m.ropeFrames = 0;
+    if (m.ropeCooldown > 0) --m.ropeCooldown;
+
+    const int ahead = terrainAhead(w, way);
+    // Far above: throw the rope that way, if the way is open.
+    if (dy < -10 && std::abs(dx) < 3 * -dy && ahead == 0 && m.ropeCooldown == 0 && w.blockedUp == 0) {
+        int throwAt = way;
+        if (throwAt < straightUp - 16) throwAt = straightUp - 16;
+        if (throwAt > straightUp + 16) throwAt = straightUp + 16;
+        Keys aimKeys{};
+        steerAim(w, throwAt, aimKeys);
+        if (!aimKeys.held[actionAimUp] && !aimKeys.held[actionAimDown] && !aimKeys.held[actionMoveLeft] &&
+            !aimKeys.held[actionMoveRight]) {
+            press(k, actionChange);
+            press(k, actionJump);
+        } else {
+            k = aimKeys;
+        }
+        return;
+    }
+    if (ahead == 1) {
+        // Dirt in the way: aim along it and dig, stepping into the tunnel between digs.
+        Keys aimKeys{};
+        steerAim(w, way, aimKeys);
+        if (aimKeys.held[actionMoveLeft] || aimKeys.held[actionMoveRight]) {
+            k = aimKeys;
+            return;
+        }
+        k = aimKeys;
+        if (frameCounter & 1) {
+            press(k, actionMoveLeft);
+            press(k, actionMoveRight);
+        } else {
+            press(k, dx < 0 ? actionMoveLeft : actionMoveRight);
+        }
+        return;
+    }
+    if (std::abs(dx) > 1) press(k, dx < 0 ? actionMoveLeft : actionMoveRight);
+    const bool wall = (dx < 0 && w.blockedLeft > 0) || (dx > 0 && w.blockedRight > 0);
+    if (w.blockedDown > 0 && (dy < -5 || wall) && !(frameCounter & 4)) press(k, actionJump);
+    // Keep the gun level when walking, ready to shoot or dig.
+    if (!k.held[actionJump]) {
+        Keys aimKeys{};
+        steerAim(w, way, aimKeys);
+        if (aimKeys.held[actionAimUp]) press(k, actionAimUp);
+        if (aimKeys.held[actionAimDown]) press(k, actionAimDown);
+    }
+}
+
+void writeKeys(int i, const Keys& k) {
+    for (int a = 0; a < playerActionCount; ++a)
+        keyDown[boundKey(i, PlayerAction(a))] = k.held[a] ? 1 : 0;
+}
+
+}  // namespace
+
+ShotForecast forecastShot(int i, int weapon, int aim, int maxSteps) {
+    const Worm& w = worms[i];
+    const WeaponType& t = weaponTable[weapon];
+    const DirectionVector& d = directionVectors[aim & (directionCount - 1)];
+    const int reach = t.hitRadius + 5;
+    int32_t x = wrapAdd(w.x, wrapMul(d.x, reach));
+    int32_t y = wrapSub(wrapAdd(w.y, wrapMul(d.y, reach)), fixedOne);
+    int32_t vx = wrapMul(d.x, t.speed) / 100, vy = wrapMul(d.y, t.speed) / 100;
+    if (t.timer > 0 && t.timer < maxSteps) maxSteps = t.timer;
+    ShotForecast f{false, false, fixedInt(x), fixedInt(y)};
+    for (int step = 0; step < maxSteps; ++step) {
+        x = wrapAdd(x, vx);
+        y = wrapAdd(y, vy);
+        if (t.speedFactor != 100) {
+            vx = wrapMul(vx, t.speedFactor) / 100;
+            vy = wrapMul(vy, t.speedFactor) / 100;
+        }
+        f.x = fixedInt(x);
+        f.y = fixedInt(y);
+        if (solidAt(f.x, f.y) || f.y >= arenaHeight - 1) return f;
+        vy = wrapAdd(vy, t.gravity);
+        if (wormHitTest(1 - i, t.hitRadius, f.x, f.y)) {
+            f.hitsEnemy = true;
+            return f;
+        }
+        if (wormHitTest(i, t.hitRadius, f.x, f.y)) {
+            f.hitsSelf = true;
+            return f;
+        }
+    }
+    return f;
+}
+
+void resetHardCpuPlayers() {
+    for (Memory& m : memory) m = Memory{};
+}
+
+int hardCpuWeaponPreferences(int i, uint8_t* weapons) {
+    (void)i;
+    // Weapons whose hits count and whose blasts cannot hurt the one who fires them close up;
+    // in much dirt the laser first, its beam digging a harmless tunnel to the other worm.
+    int dirt = 0;
+    for (int y = 0; y < arenaHeight; y += 2)
+        for (int x = 0; x < arenaWidth; x += 2) dirt += diggableSet.contains(arenaPixel(x, y));
+    const bool earthy = dirt * 4 * 2 > arenaWidth * arenaHeight;
+    static const uint8_t open[] = {39, 21, 37, 29, 20, 15, 3};
+    static const uint8_t earthyArena[] = {29, 39, 21, 37, 20, 15, 3};
+    static const uint8_t flags[] = {21, 39, 29, 37, 20, 15, 3};
+    const uint8_t* list = options.gameType >= gameCaptureTheFlag ? flags : earthy ? earthyArena : open;
+    const int count = int(sizeof open);
+    for (int n = 0; n < count; ++n) weapons[n] = list[n];
+    return count;
+}
+
+void updateHardCpuPlayer(int i) {
+    Memory& m = memory[i];
+    // A new game starts its frame count again: what was planned belongs to the old arena.
+    if (!m.started || frameCounter < m.lastFrame) {
+        m = Memory{};
+        m.started = true;
+        m.bestAim = -1;
+    }
+    m.lastFrame = frameCounter;
+
+    const Worm& w = worms[i];
+    Keys k{};
+    if (!w.alive) {
+        // Fire asks for the respawn; pressing it on alternate frames reads as fresh presses.
+        if (frameCounter & 1) press(k, actionFire);
+        writeKeys(i, k);
+        return;
+    }
+
+    const Goal goal = chooseGoal(i);
+    const int x = wormPixelX(w), y = wormPixelY(w);
+
+    if (!m.field.valid || uint16_t(frameCounter - m.plannedAt) >= planInterval) {
+        // Each player plans on its own frames, so one frame never carries both plans.
+        if (!m.field.valid || (frameCounter + i * planInterval / 2) % planInterval == 0) {
+            measureTerrain();
+            measureDistances(m.field, cellOf(goal.x, goal.y));
+            m.plannedAt = frameCounter;
+        }
+    }
+
+    const int weapon = currentWeapon(w);
+    const bool ready = weapon != 0 && w.loaded[w.currentSlot] == 1 && weaponTable[weapon].shotsPerFire > 0;
+    if (goal.fight && ready) {
+        if (uint16_t(frameCounter - m.aimFoundAt) >= aimSearchInterval || m.bestAim < 0) {
+            m.bestAim = findHittingAim(i, weapon);
+            m.aimFoundAt = frameCounter;
+        }
+    } else {
+        m.bestAim = -1;
+    }
+
+    if (m.bestAim >= 0 && !w.ropeOut) {
+        steerAim(w, m.bestAim, k);
+        const bool turning = k.held[actionMoveLeft] || k.held[actionMoveRight];
+        if (!turning && w.fireDelay[w.currentSlot] < 0 &&
+            safeHit(i, weapon, forecastShot(i, weapon, fixedInt(w.aim), forecastSteps)))
+            press(k, actionFire);
+        writeKeys(i, k);
+        return;
+    }
+
+    // Stuck in one place for long: dig straight at the goal, whatever the plan says.
+    if (std::abs(x - m.stuckX) > 4 || std::abs(y - m.stuckY) > 4) {
+        m.stuckX = x, m.stuckY = y, m.stuckCount = 0;
+    } else {
+        ++m.stuckCount;
+    }
+    int wx, wy;
+    nextWaypoint(m.field, x, y, goal.x, goal.y, wx, wy);
+    if (m.stuckCount > stuckFrames) {
+        wx = goal.x, wy = goal.y;
+        if (m.stuckCount > 2 * stuckFrames) m.stuckCount = 0;
+    }
+    moveToward(i, m, wx, wy, k);
+    writeKeys(i, k);
+}

@@ -1,0 +1,209 @@
+// The hard CPU player: its shot forecast, when it fires, its weapon choice, and whole games in
+// which its thinking must leave every piece of the game's state as it found it (only its own
+// player's keys change). That a game with it replays to the byte, a recorded session shows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "common/random.h"
+#include "game/round/round.h"
+#include "game/sound/sound.h"
+#include "game/weapons/selection.h"
+#include "game/worms/cpu_hard.h"
+#include "tests/game/round/whole_game.h"
+#include "tests/game/worms/game_fixture.h"
+
+namespace {
+
+constexpr int gun = 39, doubleGuns = 21;
+
+class HardCpu : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        resetHardCpuPlayers();
+    }
+    void wall(int x0, int x1, uint8_t colour) {
+        for (int y = 0; y < arenaHeight; ++y)
+            for (int x = x0; x <= x1; ++x) setArenaPixel(x, y, colour);
+    }
+    void arm(int i, int weapon) {
+        Worm& w = worms[i];
+        w.currentSlot = 1;
+        w.slotWeapon[1] = uint16_t(weapon);
+        w.loaded[1] = 1;
+        w.ammo[1] = 5;
+        w.fireDelay[1] = -1;
+    }
+    bool fireHeld(int i) { return keyDown[options.keyBindings[i][actionFire]] != 0; }
+};
+
+TEST_F(HardCpu, TheForecastFollowsTheShotToTheFirstWormOrTerrain) {
+    struct Case {
+        const char* what;
+        int aim;
+        int wallX;  // -1 none
+        bool hits;
+        int stopNear;  // x where the shot ends, within 4 pixels
+    } cases[] = {
+        {"straight at the worm to the right", 96, -1, true, 195},
+        {"a rock wall in between stops it", 96, 150, false, 150},
+        {"a dirt wall as well", 96, 170, false, 170},
+        {"aimed up it misses", 64, -1, false, -1},
+    };
+    for (const Case& c : cases) {
+        fill(openColour);
+        if (c.wallX >= 0) wall(c.wallX, c.wallX + 5, c.wallX == 150 ? rockColour : dirtColour);
+        placeWorm(0, 100, 100, 1);
+        placeWorm(1, 200, 100, 0);
+        const ShotForecast f = forecastShot(0, gun, c.aim, 400);
+        EXPECT_EQ(f.hitsEnemy, c.hits) << c.what;
+        EXPECT_FALSE(f.hitsSelf) << c.what;
+        if (c.stopNear >= 0) {
+            EXPECT_NEAR(f.x, c.stopNear, 4) << c.what;
+        }
+    }
+}
+
+TEST_F(HardCpu, TheForecastFallsWithTheWeaponsGravity) {
+    // A slow shot with gravity drops below a worm straight ahead at this range.
+    placeWorm(0, 100, 100, 1);
+    placeWorm(1, 300, 100, 0);
+    const int mortar = 1;
+    EXPECT_FALSE(forecastShot(0, mortar, 96, 2000).hitsEnemy);
+    EXPECT_GT(forecastShot(0, mortar, 96, 2000).y, 110);
+}
+
+TEST_F(HardCpu, ItFiresOnlyWhenTheShotHitsAndItsBlastCannotReachItself) {
+    struct Case {
+        const char* what;
+        int weapon;
+        int otherX;
+        int wallX;
+        bool fires;
+    } cases[] = {
+        {"in the open with a clear line", gun, 160, -1, true},
+        {"rock in the way", gun, 160, 130, false},
+        {"so close that the gun's blast would hurt it", gun, 112, -1, false},
+        {"as close with guns whose blasts hurt nobody", doubleGuns, 112, -1, true},
+    };
+    for (const Case& c : cases) {
+        fill(openColour);
+        for (int k = 0; k <= keyCodeCount; ++k) keyDown[k] = 0;
+        resetHardCpuPlayers();
+        if (c.wallX >= 0) wall(c.wallX, c.wallX + 5, rockColour);
+        // Standing on a floor, the other worm level with it to the right.
+        for (int x = 0; x < arenaWidth; ++x)
+            for (int y = 106; y < arenaHeight; ++y) setArenaPixel(x, y, rockColour);
+        placeWorm(0, 100, 100, 1);
+        placeWorm(1, c.otherX, 100, 0);
+        arm(0, c.weapon);
+        bool fired = false;
+        // Aiming may take a few frames; it fires as soon as the aim is on.
+        for (int frame = 0; frame < 20 && !fired; ++frame) {
+            ++frameCounter;
+            updateHardCpuPlayer(0);
+            fired = fireHeld(0);
+        }
+        EXPECT_EQ(fired, c.fires) << c.what;
+    }
+}
+
+TEST_F(HardCpu, ADeadWormAsksToRespawn) {
+    placeWorm(0, 100, 100, 1).alive = 0;
+    int presses = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        presses += fireHeld(0);
+    }
+    EXPECT_EQ(presses, 5);
+}
+
+TEST_F(HardCpu, ItsSlotsTakeItsPreferredWeaponsThatTheOptionsAllow) {
+    options.cpuControlled[0] = controllerHardCpu;
+    uint8_t preferred[weaponCount];
+    const int count = hardCpuWeaponPreferences(0, preferred);
+    ASSERT_GE(count, slotCount);
+    options.weaponAvailability[preferred[0] - 1] = availabilityBanned;
+    prepareSelection();
+    for (int s = 1; s <= slotCount; ++s) {
+        EXPECT_EQ(worms[0].slotWeapon[s], preferred[s]) << "slot " << s << ": the banned first choice is skipped";
+        EXPECT_EQ(weaponMenuOrder[options.weaponChoice[0][s - 1]], preferred[s]);
+    }
+    // With a single weapon in the menu every slot holds it.
+    for (uint8_t& a : options.weaponAvailability) a = availabilityBanned;
+    options.weaponAvailability[40 - 1] = availableInMenu;
+    prepareSelection();
+    for (int s = 1; s <= slotCount; ++s) EXPECT_EQ(worms[0].slotWeapon[s], 40);
+}
+
+// Everything a frame of the game reads or writes, apart from the keys.
+struct GameState {
+    uint32_t seed;
+    std::vector<uint8_t> bytes;
+
+    static GameState take() {
+        GameState s{randomSeed, {}};
+        auto add = [&s](const void* p, size_t n) {
+            const uint8_t* b = static_cast<const uint8_t*>(p);
+            s.bytes.insert(s.bytes.end(), b, b + n);
+        };
+        add(worms, sizeof worms);
+        add(shots, sizeof shots);
+        add(fragments, sizeof fragments);
+        add(bloodDrops, sizeof bloodDrops);
+        add(explosions, sizeof explosions);
+        add(&bonuses, sizeof bonuses);
+        add(flagBases, sizeof flagBases);
+        add(&itWorm, 1);
+        add(&itChanged, 1);
+        add(&frameCounter, sizeof frameCounter);
+        for (int y = 0; y < arenaHeight; ++y) add(arena.rows[y], arenaWidth);
+        for (int tag = 0; tag < 256; ++tag) s.bytes.push_back(isSoundPlaying(uint8_t(tag)) ? 1 : 0);
+        return s;
+    }
+    bool operator==(const GameState& o) const { return seed == o.seed && bytes == o.bytes; }
+};
+
+class HardCpuGames : public ::testing::TestWithParam<uint8_t> {
+protected:
+    static void SetUpTestSuite() { whole_game::prepareMachineOnce(); }
+    void SetUp() override {
+        options = defaultOptions;
+        options.gameType = GetParam();
+        options.cpuControlled[0] = controllerHardCpu;
+        options.cpuControlled[1] = controllerCpu;
+        options.startLives = 50;
+        resetHardCpuPlayers();
+        whole_game::startGame(4242, [] { selectWeapons(); });
+    }
+};
+
+TEST_P(HardCpuGames, ItsThinkingChangesNothingButItsOwnKeys) {
+    int checked = 0;
+    for (int frame = 0; frame < 4000; ++frame) {
+        // Think once more than the game asks, and compare the game before and after.
+        const GameState before = GameState::take();
+        uint8_t keys[keyCodeCount + 1];
+        for (int k = 0; k <= keyCodeCount; ++k) keys[k] = keyDown[k];
+        updateHardCpuPlayer(0);
+        ASSERT_TRUE(GameState::take() == before) << "frame " << frame;
+        for (int k = 0; k <= keyCodeCount; ++k) {
+            bool own = false;
+            for (int a = 0; a < playerActionCount; ++a) own |= options.keyBindings[0][a] == k;
+            if (!own) {
+                ASSERT_EQ(keyDown[k], keys[k]) << "key " << k << ", frame " << frame;
+            }
+            keyDown[k] = keys[k];
+        }
+        ++checked;
+        if (!runOneFrame(false)) break;
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, HardCpuGames, ::testing::Values(uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(3)));
+
+}  // namespace
