@@ -14,7 +14,7 @@
 #include "game/round/round.h"
 #include "game/startup/blocks.h"
 #include "game/startup/options.h"
-#include "game/weapons/neighbour_grid.h"
+#include "game/weapons/pool_index.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
 #include "game/worms/movement.h"
@@ -98,7 +98,7 @@ struct BusyRound {
     }
     void restore() {
         copy(false);
-        rebuildNeighbourGrid();
+        rebuildPoolIndexes();
     }
     void copy(bool out) {
         uint8_t* p = snapshot.data();

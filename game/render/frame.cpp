@@ -13,7 +13,7 @@
 #include "game/round/rules.h"
 #include "game/startup/blocks.h"
 #include "game/startup/options.h"
-#include "game/weapons/neighbour_grid.h"
+#include "game/weapons/pool_index.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
 #include "game/worms/keyboard.h"
@@ -32,7 +32,6 @@ constexpr int waitingGlideSteps = 4;
 constexpr uint8_t shadowLow = 160, shadowHigh = 163, shadowDelta = 4;
 constexpr uint8_t behindLow = 160, behindHigh = 167;
 constexpr int bonusBlinkTimer = 220;
-constexpr int bonusTrapWeapon = 35;
 constexpr int laserWeapon = 29;
 constexpr int muzzleFlashSprite = 9;
 constexpr int bodySprite = 16;
@@ -138,7 +137,7 @@ void bonusPass() {
 }
 
 void explosionPass() {
-    for (int i = 0; i < explosionSlots; ++i) {
+    for (int i = 0; i < explosionBook.end; ++i) {
         Explosion& e = explosions[i];
         if (e.type == 0) continue;
         int kind = typeKind(e.type);
@@ -160,13 +159,19 @@ void explosionPass() {
         if (e.frameTimer < 0) {
             e.frameTimer = static_cast<int8_t>(k.frameDelay);
             ++e.frame;
-            if (e.frame > k.lastFrame) e.type = 0;
+            if (e.frame > k.lastFrame) {
+                e.type = 0;
+                slotFreed(explosionBook, i);
+            }
         }
     }
+    trimSlotEnd(explosions, explosionBook, [](const Explosion& e) { return e.type == 0; });
 }
 
 void shotPass() {
-    for (int i = 0; i < shotSlots; ++i) {
+    // The end is read again at every slot: a slot above the end taken on the way is visited, as
+    // a pass over the whole pool would.
+    for (int i = 0; i < shotBook.end; ++i) {
         Shot& s = shots[i];
         if (s.type == 0) continue;
         int weapon = typeKind(s.type);
@@ -199,10 +204,11 @@ void shotPass() {
         }
         updateShot(i);
     }
+    trimSlotEnd(shots, shotBook, [](const Shot& s) { return s.type == 0; });
 }
 
 void fragmentPass() {
-    for (int i = 0; i < fragmentSlots; ++i) {
+    for (int i = 0; i < fragmentBook.end; ++i) {
         Fragment& f = fragments[i];
         if (f.type == 0) continue;
         int kind = typeKind(f.type);
@@ -232,6 +238,7 @@ void fragmentPass() {
         }
         updateFragment(i);
     }
+    trimSlotEnd(fragments, fragmentBook, [](const Fragment& f) { return f.type == 0; });
 }
 
 void computeAimMarkers() {
@@ -330,7 +337,7 @@ void drawWorms() {
 }
 
 void bloodPass() {
-    for (int i = 0; i < bloodDropSlots; ++i) {
+    for (int i = 0; i < bloodDropBook.end; ++i) {
         const BloodDrop& b = bloodDrops[i];
         if (b.colour == 0) continue;
         if (drawing) {
@@ -342,6 +349,7 @@ void bloodPass() {
         }
         updateBloodDrop(i);
     }
+    trimSlotEnd(bloodDrops, bloodDropBook, [](const BloodDrop& b) { return b.colour == 0; });
 }
 
 }  // namespace
@@ -365,7 +373,7 @@ void moveCamera(int view) {
             if (weapon != 0 && weaponTable[weapon].behaviour == behaviourSteerable) {
                 uint8_t owner = ownerBitOf(view);
                 int32_t sumX = 0, sumY = 0, count = 0;
-                for (int i = 0; i < shotSlots; ++i) {
+                for (int i = 0; i < shotBook.end; ++i) {
                     const Shot& s = shots[i];
                     if (s.type == 0 || typeKind(s.type) != weapon || (s.type & typeOwnerMask) != owner) continue;
                     sumX = wrapAdd(sumX, fixedInt(s.x));
@@ -443,5 +451,5 @@ void renderFrame() {
     copyFullFrame(frameBuffer, platform::graphicsPage());
     if (drawing && !options.screenSync) platform::presentWithoutRetrace();
     paletteFrameStep(frameCounter, fadeLevel);
-    if (checkNeighbourGridEveryFrame) checkNeighbourGrid();
+    if (checkPoolIndexesEveryFrame) checkPoolIndexes();
 }

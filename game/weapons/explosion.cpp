@@ -13,7 +13,7 @@
 #include "game/round/placement.h"
 #include "game/round/sound_calls.h"
 #include "game/startup/options.h"
-#include "game/weapons/neighbour_grid.h"
+#include "game/weapons/pool_index.h"
 #include "game/weapons/objects.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
@@ -25,8 +25,6 @@ constexpr int32_t pushSpeedLimit = 2 * fixedOne;  // a worm this fast along an a
 constexpr int firstHurtSound = 19;
 constexpr int holeShadowReach = 10;
 constexpr uint8_t bonusExplosion = 1;
-// A bonus trap looks like a bonus, so a blast that would take a bonus takes the trap too.
-constexpr int bonusTrapWeapon = 35;
 
 bool strictlyInside(int x, int y, int cx, int cy, int r) {
     return cx - r < x && x < cx + r && cy - r < y && y < cy + r;
@@ -52,6 +50,7 @@ void shakeViews(int cx, int cy, int shake) {
 
 void hurtWorms(uint8_t type, const ExplosionType& e, int cx, int cy) {
     int r = e.radius;
+    if (r <= 0) return;  // a square of radius 0 has no inside
     for (int i = 0; i < wormCount; ++i) {
         Worm& m = worms[i];
         if (!m.alive) continue;
@@ -120,6 +119,7 @@ void throwDirtClods(int cx, int cy, int r) {
 
 // Each bonus is freed before its own explosion is made, so a chain never meets it twice.
 void explodeBonuses(int cx, int cy, int r) {
+    if (r <= 0) return;
     int last = options.maxBonuses < bonusSlots ? options.maxBonuses : bonusSlots;
     for (int i = 1; i <= last; ++i) {
         Bonus& b = bonuses[i];
@@ -131,11 +131,18 @@ void explodeBonuses(int cx, int cy, int r) {
     }
 }
 
+// A bonus trap looks like a bonus, so a blast that would take a bonus takes the trap too. The
+// traps are visited in slot order, each as it is when its turn comes: one set off before may
+// have set off others (no blast makes new shots or moves them, so none can join on the way).
 void setOffBonusTraps(int cx, int cy, int r) {
-    for (int i = 0; i < shotSlots; ++i) {
-        const Shot& s = shots[i];
-        if (s.type == 0 || typeKind(s.type) != bonusTrapWeapon) continue;
-        if (strictlyInside(fixedInt(s.x), fixedInt(s.y), cx, cy, r)) setOffShot(i);
+    if (r <= 0) return;
+    for (int word = 0; word < trapWords; ++word) {
+        for (uint64_t bits = bonusTrapSlots[word]; bits != 0; bits &= bits - 1) {
+            const int i = word * 64 + __builtin_ctzll(bits);
+            const Shot& s = shots[i];
+            if (!isBonusTrap(s)) continue;
+            if (strictlyInside(fixedInt(s.x), fixedInt(s.y), cx, cy, r)) setOffShot(i);
+        }
     }
 }
 
@@ -149,7 +156,7 @@ void spawnExplosion(uint8_t type, int cx, int cy) {
     int kind = typeKind(type);
     if (kind < 1 || kind > explosionKindCount) return;
     const ExplosionType& e = explosionTable[kind];
-    int slot = takeSlot(explosions, [](const Explosion& x) { return x.type == 0; });
+    int slot = takeSlot(explosions, explosionBook, [](const Explosion& x) { return x.type == 0; });
     if (e.sound > 0) playSoundVariant(e.sound, e.soundVariants, e.sound);
     shakeViews(cx, cy, e.shake);
     Explosion& x = explosions[slot];

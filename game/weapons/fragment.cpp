@@ -12,7 +12,7 @@
 #include "game/round/round.h"
 #include "game/round/sound_calls.h"
 #include "game/weapons/flag_rule.h"
-#include "game/weapons/neighbour_grid.h"
+#include "game/weapons/pool_index.h"
 #include "game/weapons/objects.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
@@ -176,6 +176,7 @@ void updateBloodDrop(int slot) {
     int x = fixedInt(b.x), y = fixedInt(b.y);
     if (!isInsideArena(x, y)) {
         b.colour = 0;
+        slotFreed(bloodDropBook, slot);
         return;
     }
     uint8_t c = arenaPixel(x, y);
@@ -192,4 +193,5 @@ void updateBloodDrop(int slot) {
         return;  // flies on
     }
     b.colour = 0;
+    slotFreed(bloodDropBook, slot);
 }

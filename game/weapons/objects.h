@@ -29,12 +29,19 @@ inline uint8_t killedByEnemyFor(int worm, uint8_t type) {
 }
 
 // Pool slot rule: the first free slot from 0 up; when all before the last are busy, the last one,
-// whatever it holds.
+// whatever it holds. The search starts at the book's lowest free slot, below which all are busy,
+// so a pool filled in one frame costs no more than the slots it fills. The caller fills the slot.
 template <typename T, int N, typename IsFree>
-int takeSlot(T (&pool)[N], IsFree isFree) {
-    for (int i = 0; i < N - 1; ++i)
-        if (isFree(pool[i])) return i;
-    return N - 1;
+int takeSlot(T (&pool)[N], SlotBook& book, IsFree isFree) {
+    int slot = N - 1;
+    for (int i = book.lowestFree; i < N - 1; ++i)
+        if (isFree(pool[i])) {
+            slot = i;
+            break;
+        }
+    book.lowestFree = slot == N - 1 ? N - 1 : slot + 1;
+    slotBusy(book, slot);
+    return slot;
 }
 
 // Random(2 x spread) - spread: the bound is taken in 16 unsigned bits (a spread of 32767 draws

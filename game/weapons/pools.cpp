@@ -4,7 +4,7 @@
 
 #include "common/fixed.h"
 #include "common/random.h"
-#include "game/weapons/neighbour_grid.h"
+#include "game/weapons/pool_index.h"
 #include "game/weapons/objects.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
@@ -55,7 +55,7 @@ uint8_t firstFragmentFrame(const FragmentType& k, int16_t colour) {
 }
 
 int takeFragmentSlot() {
-    return takeSlot(fragments, [](const Fragment& f) { return f.type == 0; });
+    return takeSlot(fragments, fragmentBook, [](const Fragment& f) { return f.type == 0; });
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ int spawnShot(uint8_t type, int32_t x, int32_t y, int16_t speed, int32_t baseVx,
               int direction) {
     const WeaponType& w = weaponRow(type);
     const DirectionVector& d = directionVectors[direction & (directionCount - 1)];
-    int slot = takeSlot(shots, [](const Shot& s) { return s.type == 0; });
+    int slot = takeSlot(shots, shotBook, [](const Shot& s) { return s.type == 0; });
     Shot& s = shots[slot];
     s.type = type;
     s.x = x;
@@ -119,7 +119,7 @@ int spawnFragmentWithVelocity(uint8_t type, int16_t colour, int x, int y, int32_
 }
 
 int spawnBloodDrop(int x, int y, int32_t vx, int32_t vy) {
-    int slot = takeSlot(bloodDrops, [](const BloodDrop& b) { return b.colour == 0; });
+    int slot = takeSlot(bloodDrops, bloodDropBook, [](const BloodDrop& b) { return b.colour == 0; });
     BloodDrop& b = bloodDrops[slot];
     b.colour = static_cast<uint8_t>(80 + Random(2));
     b.x = toFixed(x);

@@ -67,20 +67,48 @@ constexpr uint8_t typeOwnerMask = 0x80;
 constexpr uint8_t typeKindMask = 0x7F;
 inline int typeKind(uint8_t type) { return type & typeKindMask; }
 
-// Makes the neighbour grid of shots and fragments (neighbour_grid.h) from the pools as they are:
-// after anything that writes slots without the pool functions.
-void rebuildNeighbourGrid();
+// What the pool functions keep about a pool's slots, so that searches and passes skip what cannot
+// matter: every slot below lowestFree is busy, every slot from end on is free. Both are bounds
+// only; a new object still takes exactly the slot the pool rule gives (objects.h, takeSlot).
+struct SlotBook {
+    int lowestFree = 0;
+    int end = 0;
+};
+inline SlotBook shotBook, fragmentBook, bloodDropBook, explosionBook;
+
+inline void slotBusy(SlotBook& book, int slot) {
+    if (slot >= book.end) book.end = slot + 1;
+}
+inline void slotFreed(SlotBook& book, int slot) {
+    if (slot < book.lowestFree) book.lowestFree = slot;
+}
+// Lowers end past the free slots at the top, after a pass has freed some.
+template <typename T, int N, typename IsFree>
+void trimSlotEnd(const T (&pool)[N], SlotBook& book, IsFree isFree) {
+    while (book.end > 0 && isFree(pool[book.end - 1])) --book.end;
+}
+
+// Makes everything the pool functions keep (the slot books, the bonus trap count and the
+// neighbour grid of neighbour_grid.h) from the pools as they are: after anything that writes
+// slots without the pool functions.
+void rebuildPoolIndexes();
 
 inline void clearShots() {
     std::memset(shots, 0, sizeof shots);
-    rebuildNeighbourGrid();
+    rebuildPoolIndexes();
 }
 inline void clearFragments() {
     std::memset(fragments, 0, sizeof fragments);
-    rebuildNeighbourGrid();
+    rebuildPoolIndexes();
 }
-inline void clearBloodDrops() { std::memset(bloodDrops, 0, sizeof bloodDrops); }
-inline void clearExplosions() { std::memset(explosions, 0, sizeof explosions); }
+inline void clearBloodDrops() {
+    std::memset(bloodDrops, 0, sizeof bloodDrops);
+    rebuildPoolIndexes();
+}
+inline void clearExplosions() {
+    std::memset(explosions, 0, sizeof explosions);
+    rebuildPoolIndexes();
+}
 inline void clearBonuses() { std::memset(&bonuses, 0, sizeof bonuses); }
 
 // Fills all five pools with zero bytes: every slot free (a new game; a resumed game keeps them).

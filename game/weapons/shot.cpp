@@ -7,7 +7,7 @@
 #include "common/random.h"
 #include "game/round/round.h"
 #include "game/round/sound_calls.h"
-#include "game/weapons/neighbour_grid.h"
+#include "game/weapons/pool_index.h"
 #include "game/weapons/objects.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "common/random.h"
-#include "game/weapons/neighbour_grid.h"
+#include "game/weapons/pool_index.h"
 #include "soak/random_options.h"
 #include "tests/scratch_directory.h"
 
@@ -133,7 +133,7 @@ TEST_P(SoakGate, PlaysTheRecordedRounds) {
     for (const char* bank : {"grubo.chr", "GRUBO.SND"})
         fs::create_symlink(fs::path(GRUBO_BINARY_DIR) / "data" / bank, scratch.path() / bank);
     soak::startGame("grubo.chr", true);
-    checkNeighbourGridEveryFrame = true;
+    checkPoolIndexesEveryFrame = true;
     ASSERT_NE(soundEnabled, 0) << "the sound bank was not found: sound changes the game's draws";
 
     const std::string log = playShard(shard);

@@ -35,6 +35,7 @@ TEST_F(Camera, WatchesTheOwnGuidedShots) {
         shots[slot].type = static_cast<uint8_t>(type);
         shots[slot].x = x << 16;
         shots[slot].y = y << 16;
+        rebuildPoolIndexes();
     };
     shotAt(3, steerable | ownerBit, 100, 100);
     shotAt(200, steerable | ownerBit, 200, 140);

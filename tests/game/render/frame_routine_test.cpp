@@ -23,6 +23,7 @@ TEST_F(FrameRoutine, ExplosionLivesOneFramePerDelayStepOfEachAnimationFrame) {
         const ExplosionType& k = explosionTable[kind];
         Explosion& e = explosions[10];
         e = Explosion{100, 100, static_cast<uint8_t>(kind | ownerBit), 0, static_cast<int8_t>(k.frameDelay)};
+        rebuildPoolIndexes();
         int calls = 0;
         while (e.type != 0 && calls < 10000) {
             nextFrame();

@@ -18,7 +18,7 @@
 #include "game/round/round.h"
 #include "game/startup/blocks.h"
 #include "game/startup/options.h"
-#include "game/weapons/neighbour_grid.h"
+#include "game/weapons/pool_index.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
 #include "game/worms/keyboard.h"
@@ -49,7 +49,7 @@ inline void startGame(uint32_t seed, void (*pickWeapons)() = nullptr) {
     generateArena();
     shadeArena();
     clearPools();
-    checkNeighbourGridEveryFrame = true;
+    checkPoolIndexesEveryFrame = true;
     resetWorms();
     std::memset(flagBases, 0, sizeof flagBases);
     for (auto& k : keyDown) k = 0;

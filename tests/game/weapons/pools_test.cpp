@@ -49,12 +49,15 @@ TEST_F(Pools, AFullPoolKeepsReplacingItsLastSlotAndNoOther) {
     for (const PoolCase& c : poolCases) {
         clearPools();
         for (int i = 0; i < c.slots - 1; ++i) c.mark(i, 33);
+        rebuildPoolIndexes();
         EXPECT_EQ(c.spawn(), c.slots - 1) << c.name << ": the last slot is the first free one";
         c.mark(c.slots - 1, 44);
+        rebuildPoolIndexes();
         EXPECT_EQ(c.spawn(), c.slots - 1) << c.name << ": a busy last slot is overwritten";
         EXPECT_NE(c.tagOf(c.slots - 1), 44) << c.name;
         for (int i = 0; i < c.slots - 1; ++i) ASSERT_EQ(c.tagOf(i), 33) << c.name << " slot " << i;
         c.release(7);
+        rebuildPoolIndexes();
         EXPECT_EQ(c.spawn(), 7) << c.name << ": the lowest free slot comes first";
     }
 }

@@ -8,7 +8,7 @@
 #include "common/random.h"
 #include "game/render/palette.h"
 #include "game/sound/sound.h"
-#include "game/weapons/neighbour_grid.h"
+#include "game/weapons/pool_index.h"
 #include "game/weapons/objects.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
@@ -35,14 +35,14 @@ protected:
     // A shot of a weapon at a pixel with a velocity, in the first free slot.
     int placeShot(int weapon, int x, int y, int32_t vx, int32_t vy, uint8_t owner = 0, uint8_t frame = 0,
                   int16_t timer = 0) {
-        int slot = takeSlot(shots, [](const Shot& s) { return s.type == 0; });
+        int slot = takeSlot(shots, shotBook, [](const Shot& s) { return s.type == 0; });
         shots[slot] = Shot{x << 16, y << 16, vx, vy, static_cast<uint8_t>(weapon | owner), frame, timer};
         shotPlaced(slot);
         return slot;
     }
     int placeFragment(int kind, int x, int y, int32_t vx, int32_t vy, uint8_t owner = 0, int16_t timer = 0,
                       uint8_t frame = 0) {
-        int slot = takeSlot(fragments, [](const Fragment& f) { return f.type == 0; });
+        int slot = takeSlot(fragments, fragmentBook, [](const Fragment& f) { return f.type == 0; });
         fragments[slot] = Fragment{x << 16, y << 16, vx, vy, timer, static_cast<uint8_t>(kind | owner), frame};
         fragmentPlaced(slot);
         return slot;

@@ -11,7 +11,7 @@
 #include "game/round/round.h"
 #include "game/startup/blocks.h"
 #include "game/startup/options.h"
-#include "game/weapons/neighbour_grid.h"
+#include "game/weapons/pool_index.h"
 #include "game/weapons/pools.h"
 #include "game/worms/keyboard.h"
 #include "game/worms/worm.h"
@@ -58,7 +58,7 @@ protected:
         options.screenSync = 0;
         options.maxBonuses = 0;
         clearPools();
-        checkNeighbourGridEveryFrame = true;
+        checkPoolIndexesEveryFrame = true;
         resetWorms();
         for (int k = 0; k <= keyCodeCount; ++k) keyDown[k] = 0;
         for (int v = 0; v < viewCount; ++v) {

@@ -1,16 +1,17 @@
-// Where the live shots and fragments are: the arena cut into cells of 8 x 8 pixels, each holding
-// the slots whose pixel lies in it. The pushes of pushing shots and the blast squares ask it for
-// the slots near a point instead of looking through all 601 of each pool, so a frame full of them
-// costs what the neighbours cost, not live objects x pool size.
+// What the pool functions keep about the shots and fragments besides the slot books of pools.h:
+// where they are, and which shots are bonus traps.
 //
-// The grid follows the pools through the pool functions: every write of a shot's or fragment's
+// Where: the arena cut into cells of 8 x 8 pixels, each holding the slots whose pixel lies in it.
+// The pushes of pushing shots and the blast squares ask it for the slots near a point instead of
+// looking through all 601 of each pool, so a frame full of them costs what the neighbours cost,
+// not live objects x pool size. A slot outside the arena counts in the nearest edge cell, so every
+// query that reaches the edge sees it; each visit still applies the exact test of the rule that
+// asks. The cells list their slots in no particular order: the rules that ask only add to
+// velocities, which gives the same sums in any order.
+//
+// All of it follows the pools through the pool functions: every write of a shot's or fragment's
 // position or type byte in the game is followed by shotPlaced / fragmentPlaced. Code that writes
-// slots directly (tests, the benchmark's restore, a soak) calls rebuildNeighbourGrid afterwards.
-// A pool slot outside the arena counts in the nearest edge cell, so every query that reaches the
-// edge sees it; each visit still applies the exact test of the rule that asks.
-//
-// The cells list their slots in no particular order: the rules that ask only add to velocities,
-// which gives the same sums in any order.
+// slots directly (tests, the benchmark's restore, a soak) calls rebuildPoolIndexes afterwards.
 #pragma once
 
 #include <cstdint>
@@ -83,15 +84,37 @@ inline Cells<fragmentSlots> fragmentCells;
 
 }  // namespace neighbour_grid
 
+// The bonus traps among the shots, one bit a slot: blasts look only at these, and at nothing
+// when there are none.
+constexpr int bonusTrapWeapon = 35;
+constexpr int trapWords = (shotSlots + 63) / 64;
+inline uint64_t bonusTrapSlots[trapWords];
+
+inline bool isBonusTrap(const Shot& s) { return s.type != 0 && typeKind(s.type) == bonusTrapWeapon; }
+
 // After a write of the position or type byte of a shot or fragment slot.
 inline void shotPlaced(int slot) {
     const Shot& s = shots[slot];
-    neighbour_grid::shotCells.place(slot, s.type == 0 ? neighbour_grid::noCell : neighbour_grid::cellOf(s.x, s.y));
+    const uint64_t bit = uint64_t(1) << (slot & 63);
+    if (isBonusTrap(s)) bonusTrapSlots[slot >> 6] |= bit;
+    else bonusTrapSlots[slot >> 6] &= ~bit;
+    if (s.type == 0) {
+        slotFreed(shotBook, slot);
+        neighbour_grid::shotCells.place(slot, neighbour_grid::noCell);
+    } else {
+        slotBusy(shotBook, slot);
+        neighbour_grid::shotCells.place(slot, neighbour_grid::cellOf(s.x, s.y));
+    }
 }
 inline void fragmentPlaced(int slot) {
     const Fragment& f = fragments[slot];
-    neighbour_grid::fragmentCells.place(slot,
-                                        f.type == 0 ? neighbour_grid::noCell : neighbour_grid::cellOf(f.x, f.y));
+    if (f.type == 0) {
+        slotFreed(fragmentBook, slot);
+        neighbour_grid::fragmentCells.place(slot, neighbour_grid::noCell);
+    } else {
+        slotBusy(fragmentBook, slot);
+        neighbour_grid::fragmentCells.place(slot, neighbour_grid::cellOf(f.x, f.y));
+    }
 }
 
 // Slots of busy (or once busy) shots and fragments near the pixel square x0..x1 by y0..y1; the
@@ -105,11 +128,12 @@ void forEachFragmentNear(int x0, int y0, int x1, int y1, Visit visit) {
     neighbour_grid::fragmentCells.forEachNear(x0, y0, x1, y1, visit);
 }
 
-// True when every busy shot and fragment is listed in its own cell and nothing else is listed:
-// the kept grid is what rebuildNeighbourGrid would make of the pools now.
-bool neighbourGridMatchesPools();
+// True when what is kept agrees with the pools: every busy shot and fragment listed in its own
+// cell and nothing else listed, the trap bits, and the slot books' bounds of all four pools.
+bool poolIndexesMatchPools();
 
-// When set, the frame routine checks the grid against the pools after every frame and stops the
-// program with a message at the first difference (the tests and the soak-hash gate set it).
-inline bool checkNeighbourGridEveryFrame = false;
-void checkNeighbourGrid();
+// When set, the frame routine checks the kept indexes against the pools after every frame and
+// stops the program with a message at the first difference (the tests and the soak-hash gate
+// set it).
+inline bool checkPoolIndexesEveryFrame = false;
+void checkPoolIndexes();
