@@ -108,12 +108,15 @@ Output& output() {
 }
 
 // The card's samples as the speakers' signed 16-bit mono (a stereo stream gives its left side).
+// The mixer writes its 16-bit output at 32 times a voice's sample and its 8-bit output at 1 times,
+// so 8-bit samples are brought to the same scale: a game sounds as loud on either card, and the
+// master volume means the same on both.
 void toSpeakerSamples(Output& o, size_t frames) {
     o.speakerSamples.resize(frames);
     const size_t frameBytes = size_t(o.bits / 8 * o.channels);
     for (size_t i = 0; i < frames; ++i) {
         const uint8_t* f = o.card.data() + i * frameBytes;
-        o.speakerSamples[i] = o.bits == 16 ? int16_t(uint16_t(f[0] | f[1] << 8)) : int16_t((int(f[0]) - 128) * 256);
+        o.speakerSamples[i] = o.bits == 16 ? int16_t(uint16_t(f[0] | f[1] << 8)) : int16_t((int(f[0]) - 128) * 32);
     }
 }
 
