@@ -1,8 +1,10 @@
 // The load list and the save prompt: small modal loops over the editor's picture.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "common/graphics.h"
 #include "editor/editor.h"
 #include "editor/level_file.h"
@@ -59,6 +61,16 @@ void eraseNameField(uint8_t* screen) {
     for (int row = 0; row < 2; ++row)
         for (size_t k = 0; k < maxNameLength; ++k)
             drawGlyph(static_cast<int16_t>(132 + 7 * k), static_cast<int16_t>(86 + row), screen, block.glyph, 0);
+}
+
+// A save that failed says why under the prompt, which stays open with the arena untouched, so
+// that space can be freed or another name chosen.
+void showSaveFailure(uint8_t* screen, const std::string& why) {
+    fflush(stdout);
+    fprintf(stderr, "Arena not saved: %s\n", why.c_str());
+    const std::string shown = "NOT SAVED: " + why;
+    fillRect(at(screen, 0, 106), static_cast<int16_t>(frameWidth), 9, 0);
+    drawText(static_cast<int16_t>(std::max(0, 160 - textWidth(shown) / 2)), 108, shown, labelColour, screen);
 }
 
 }  // namespace
@@ -129,10 +141,14 @@ void runSavePrompt() {
             if (!name.empty()) name.pop_back();
         } else if (key == keyEnter) {
             arenaName = name;
-            if (saveLevel(arenaName)) return;
+            std::string why;
+            if (saveLevel(arenaName, why)) return;
+            showSaveFailure(screen, why);
         } else if (key == keyEsc) {
             return;
-        } else if (key >= 32 && key != 255 && name.size() < maxNameLength) {
+        } else if (allowedInFileName(key) && name.size() < maxNameLength) {
+            // Only the characters of a plain file name, so the arena is saved in the files
+            // directory and nowhere else.
             name.push_back(static_cast<char>(key));
         }
     }

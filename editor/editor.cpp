@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "common/arena.h"
 #include "common/files.h"
@@ -175,7 +176,9 @@ void editorPass() {
     handlePointer(driver);
     handleKeys();
     drawEditorFrame(frameBuffer);
-    waitRetrace();
+    // The editor always waits on its user: a script that is used up ends the run here at once
+    // instead of turning frames until the tick limit.
+    platform::waitRetraceForInput();
     copyFullFrame(frameBuffer);
 }
 
@@ -205,6 +208,12 @@ int runEditor() {
 
     const auto& args = platform::commandLine();
     arenaName = args.empty() ? std::string() : args[0].substr(0, maxNameLength);
+    if (!isPlainFileName(arenaName)) {
+        // A path or a hidden name would read and write an arena outside the files directory.
+        fflush(stdout);
+        fprintf(stderr, "\"%s\" is not a plain file name; no arena is named\n", arenaName.c_str());
+        arenaName.clear();
+    }
     // A name whose file is missing, or a compact file that cannot be read, gives a fresh arena
     // under that name, which the save prompt then offers.
     bool loaded = false;

@@ -1,8 +1,6 @@
 #include "editor/level_file.h"
 
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "common/arena.h"
@@ -19,20 +17,6 @@ namespace {
 
 uint16_t read16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t read32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-
-// DosFile::create stops the program when the file cannot be made, which is right for the game's
-// option sets but not for a name the user just typed: the prompt must stay open instead. So the
-// place is checked first: the name must not be a directory, and its directory must exist and
-// take new files.
-bool canCreate(const std::string& fileName) {
-    const std::string resolved = platform::resolveFileName(fileName);
-    struct stat st;
-    if (stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-    const size_t slash = resolved.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : resolved.substr(0, slash);
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    return access(dir.c_str(), W_OK | X_OK) == 0;
-}
 
 // The compact form after its signature: the seed, the two counts and the lists. The whole file is
 // checked before anything is touched, so a broken one leaves the arena and the lists as they were.
@@ -102,16 +86,15 @@ LoadResult loadLevel(const std::string& name) {
     return LoadResult::raw;
 }
 
-bool saveLevel(const std::string& name) {
+bool saveLevel(const std::string& name, std::string& why) {
     // An empty name would make a file of nothing but the extension, which DOS never allowed.
-    if (name.empty()) return false;
-    const std::string fileName = levelFileName(name);
-    if (!canCreate(fileName)) return false;
-    platform::DosFile file;
-    file.create(fileName);
-    for (int y = 0; y < arenaHeight; ++y) file.write(arena.rows[y], arenaWidth);
-    file.close();
-    return true;
+    if (name.empty()) {
+        why = "no name";
+        return false;
+    }
+    std::vector<uint8_t> rows(rawLevelBytes);
+    for (int y = 0; y < arenaHeight; ++y) std::memcpy(&rows[size_t(y) * arenaWidth], arena.rows[y], arenaWidth);
+    return platform::saveFile(levelFileName(name), rows.data(), rows.size(), why);
 }
 
 }  // namespace editor

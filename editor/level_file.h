@@ -60,7 +60,8 @@ enum class LoadResult {
 };
 LoadResult loadLevel(const std::string& name);
 
-// Writes the raw form. False, with nothing written, when the file cannot be created.
-bool saveLevel(const std::string& name);
+// Writes the raw form. False, with the reason and nothing written, when the file cannot be
+// written or must not be replaced (the old file stands).
+bool saveLevel(const std::string& name, std::string& why);
 
 }  // namespace editor

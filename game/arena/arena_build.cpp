@@ -1,6 +1,7 @@
 #include "game/arena/arena_build.h"
 
 #include "common/arena.h"
+#include "common/files.h"
 #include "common/random.h"
 #include "common/sprite_bank.h"
 #include "common/stamps.h"
@@ -83,7 +84,11 @@ void placeSmallRocks() {
 
 }  // namespace
 
-std::string arenaFileName() { return options.arenaName.str() + ".lev"; }
+std::string arenaFileName() {
+    // An option set is a file like any other: a name in it with a directory part names no arena
+    // of ours, and the arena is generated.
+    return isNameInDirectory(options.arenaName.str()) ? options.arenaName.str() + ".lev" : std::string();
+}
 
 bool loadArenaFile(const std::string& fileName) {
     platform::DosFile file;

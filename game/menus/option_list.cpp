@@ -70,7 +70,7 @@ uint8_t* toggleField(int row) {
 }
 
 bool arenaFileChosen() {
-    return !options.randomArena && fileExists(options.arenaName.str() + ".lev");
+    return !options.randomArena && isNameInDirectory(options.arenaName.str()) && fileExists(options.arenaName.str() + ".lev");
 }
 
 // The option record is packed, so its 16-bit fields are read and written by value, never through

@@ -26,10 +26,6 @@ constexpr char fileNamePrompt[] = "Filename: ";
 
 uint8_t upperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
-bool allowedInFileName(uint8_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == 142 || c == 143 || c == 153;
-}
-
 // The dialogs take their keys from the console: the game's handler steps aside until they end.
 void beginConsoleInput() {
     mainMenu.screenHold = 1;
@@ -97,6 +93,25 @@ int digitCount(int32_t value) {
     return n;
 }
 
+// A save that failed (a full disk, a read-only directory or file) says why on the dialog's row
+// until a key is pressed, and the menu goes on: the options are still live and can be saved
+// under another name.
+void showSaveFailure(const std::string& why) {
+    fflush(stdout);
+    fprintf(stderr, "Options not saved: %s\n", why.c_str());
+    beginConsoleInput();
+    const std::string shown = "Not saved: " + why;
+    const int16_t width = static_cast<int16_t>(frameWidth - dialogX);
+    copyRect(pixelAt(frameBuffer, dialogX, dialogY), pixelAt(menuBuffer, dialogX, dialogY), width, dialogRows);
+    const int textW = textWidth(shown);
+    fillPanel(pixelAt(menuBuffer, dialogX, dialogY), static_cast<int16_t>(textW < width ? textW : width), 7, 0);
+    drawText(dialogX + 2, dialogY + 1, shown, entryColour, menuBuffer);
+    copyRect(pixelAt(menuBuffer, dialogX, dialogY), pixelAt(platform::graphicsPage(), dialogX, dialogY), width,
+             dialogRows);
+    if (platform::readKey() == 0) platform::readKey();  // an extended key's second byte
+    endConsoleInput();
+}
+
 }  // namespace
 
 int32_t parseDecimal(std::string_view digits) {
@@ -123,9 +138,10 @@ void numberKey(std::string& text, uint8_t key, int digitLimit) {
 }
 
 void saveDialog() {
-    std::string name;
-    if (fileNameDialog(false, name)) saveOptionSet(name);
+    std::string name, why;
+    if (fileNameDialog(false, name) && !saveOptionSet(name, &why)) showSaveFailure(why);
 }
+
 
 void loadDialog() {
     std::string name;

@@ -1,7 +1,9 @@
 #include "game/startup/command_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "common/files.h"
 #include "common/fixed.h"
 #include "common/random.h"
 #include "game/render/frame.h"
@@ -37,6 +39,27 @@ std::string upperName(const std::string& argument) {
     return name;
 }
 
+// "/L" and "/O" take only a plain file name, so that the files they name are the files
+// directory's own; another one is ignored with a word.
+bool plainSwitchName(const std::string& name, const char* what) {
+    if (isPlainFileName(name)) return true;
+    fflush(stdout);
+    fprintf(stderr, "%s \"%s\" is not a plain file name; the switch is ignored\n", what, name.c_str());
+    return false;
+}
+
+void setArena(const std::string& argument) {
+    const std::string name = upperName(argument);
+    if (!plainSwitchName(name, "Arena")) return;
+    options.arenaName.set(name);
+    options.randomArena = 0;
+}
+
+void setOptionSetName(const std::string& argument) {
+    const std::string name = upperName(argument);
+    if (plainSwitchName(name, "Option set")) currentSetName.set(name);
+}
+
 enum class Match { whole, prefix };
 
 struct Switch {
@@ -61,10 +84,10 @@ const Switch switches[] = {
     {"/2", Match::prefix, [](const std::string& a) { options.playerName[1].set(a.substr(0, 20)); }},
     {"/m", Match::whole, [](const std::string&) { options.showMap = 0; }},
     {"/M", Match::whole, [](const std::string&) { options.showMap = 0; }},
-    {"/L", Match::prefix, [](const std::string& a) { options.arenaName.set(upperName(a)); options.randomArena = 0; }},
-    {"/l", Match::prefix, [](const std::string& a) { options.arenaName.set(upperName(a)); options.randomArena = 0; }},
-    {"/O", Match::prefix, [](const std::string& a) { currentSetName.set(upperName(a)); }},
-    {"/o", Match::prefix, [](const std::string& a) { currentSetName.set(upperName(a)); }},
+    {"/L", Match::prefix, setArena},
+    {"/l", Match::prefix, setArena},
+    {"/O", Match::prefix, setOptionSetName},
+    {"/o", Match::prefix, setOptionSetName},
     {"/T", Match::prefix, [](const std::string& a) { options.loadingTimes = uint16_t(parseNumber(a)); }},
     {"/t", Match::prefix, [](const std::string& a) { options.loadingTimes = uint16_t(parseNumber(a)); }},
     {"/N", Match::whole, [](const std::string&) { soundEnabled = 0; }},

@@ -1,6 +1,7 @@
 // The option set and its files: the record, grubo.opt naming the current set, and names.dat.
 #include "game/startup/options.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "common/files.h"
@@ -50,23 +51,42 @@ void loadOptionSet(const std::string& name) {
     for (int p = 0; p < 2; ++p) nameWasEmpty[p] = options.playerName[p].empty();
 }
 
-void saveOptionSet(const std::string& requested) {
+namespace {
+
+// Writes one file of a save. With a place for the reason (the save dialog), any failure is
+// returned there. At Quit a file that must not be replaced is left as it is with a word, and a
+// failure to write stops the program as an I/O error; the old file stands either way.
+bool saveWhole(const std::string& fileName, const void* data, size_t bytes, std::string* why) {
+    std::string reason;
+    if (platform::saveFile(fileName, data, bytes, reason)) return true;
+    if (why) {
+        *why = fileName + ": " + reason;
+        return false;
+    }
+    if (!platform::whyNotReplaced(fileName).empty()) {
+        fflush(stdout);
+        fprintf(stderr, "%s not saved: %s\n", fileName.c_str(), reason.c_str());
+        return false;
+    }
+    platform::ioErrorStop(fileName, reason, 101);
+}
+
+}  // namespace
+
+bool saveOptionSet(const std::string& requested, std::string* why) {
     for (int p = 0; p < 2; ++p)
         if (nameWasEmpty[p]) options.playerName[p].set("");
     std::string name = requested.substr(0, 8);
+    bool saved = true;
     if (name.empty()) {
         name = defaultSetName;
         if (currentSetName.empty()) currentSetName.set(defaultSetName);
-        platform::DosFile opt;
-        opt.create("grubo.opt");
-        opt.writeLine(currentSetName.str());
-        opt.close();
+        const std::string line = currentSetName.str() + "\r\n";
+        saved = saveWhole("grubo.opt", line.data(), line.size(), why);
+        if (!saved && why) return false;
     }
     currentSetName.set(name);
-    platform::DosFile set;
-    set.create(setFileName(name));
-    set.write(&options, sizeof(OptionSet));
-    set.close();
+    return saveWhole(setFileName(name), &options, sizeof(OptionSet), why) && saved;
 }
 
 void pickRandomName(int player) {
@@ -93,6 +113,12 @@ void loadOptionsAtStartup() {
         opt.close();
     }
     first = first.substr(0, 8);
+    if (!isPlainFileName(first)) {
+        // A path or a hidden name would take the set from outside the files directory.
+        fflush(stdout);
+        fprintf(stderr, "grubo.opt: \"%s\" is not a plain file name; no set is named\n", first.c_str());
+        first.clear();
+    }
     currentSetName.set(first.empty() ? std::string(defaultSetName) : first);
     loadOptionSet(currentSetName.str());
     loadedArenaName.set(options.arenaName.str());

@@ -67,5 +67,8 @@ extern PString<12> loadedArenaName;
 // Start-up loading: the options, then the player names (the graphics bank follows it).
 void loadOptionsAtStartup();
 void loadOptionSet(const std::string& name);
-void saveOptionSet(const std::string& name);
+// Saves the live options under the name (grubo.opt and GRUBO.dat when it is empty). With a place
+// for the reason, a failure is returned there with false; without one (at Quit), a file that must
+// not be replaced is left with a word on standard error and a write failure stops the program.
+bool saveOptionSet(const std::string& name, std::string* why = nullptr);
 void pickRandomName(int player);

@@ -115,15 +115,16 @@ TEST(EditorCompactFile, IsRebuiltTheSameEveryTimeAndABrokenOneGivesAFreshArena) 
 
 TEST(EditorSavePrompt, StaysOpenWhenTheFileCannotBeCreated) {
     Scratch s("editor-save");
+    std::filesystem::create_directory(s / "TAKEN.lev");
     EditorScript k;
-    k.alt(31).tap(e2e::keyBackspace).type("gone/cave").tap(e2e::keyEnter).shot("refused.png");
+    k.alt(31).tap(e2e::keyBackspace).type("taken").tap(e2e::keyEnter).shot("refused.png");
     // Still typing into the prompt: the name is corrected and saved.
-    for (int i = 0; i < 9; ++i) k.tap(e2e::keyBackspace);
+    for (int i = 0; i < 5; ++i) k.tap(e2e::keyBackspace);
     k.type("safe").tap(e2e::keyEnter).shot("saved.png").tap(e2e::keyEsc);
     const auto r = s.run("grubolev", k.text(), {"x"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(s / "gone"));
-    EXPECT_FALSE(std::filesystem::exists(s / "GONE"));
+    EXPECT_NE(r.err.find("Arena not saved: it is not a regular file"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(s / "TAKEN.lev"));
     EXPECT_EQ(readFile(s / "SAFE.lev").size(), 176400u);
 
     // The panel is on the screen after the refused save and gone after the saved one.

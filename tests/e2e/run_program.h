@@ -54,7 +54,7 @@ public:
     Result run(const std::string& program, const std::string& script, const std::vector<std::string>& args = {},
                const std::map<std::string, std::string>& env = {}) const {
         writeFile(dir_ / "input.txt", script);
-        std::string cmd = "env -u BLASTER GRUBO_HEADLESS=1 GRUBO_SCRIPT=input.txt";
+        std::string cmd = runner + " env -u BLASTER GRUBO_HEADLESS=1 GRUBO_SCRIPT=input.txt";
         for (const auto& [k, v] : env) cmd += " " + k + "='" + v + "'";
         cmd += " '" + (fs::path(GRUBO_BINARY_DIR) / program).string() + "'";
         for (const auto& a : args) cmd += " '" + a + "'";
@@ -73,6 +73,9 @@ public:
         fs::remove(dir_ / "stderr.txt");
         return r;
     }
+
+    // What the program is started through, such as setpriv to another user (empty: directly).
+    std::string runner;
 
 private:
     fs::path dir_;

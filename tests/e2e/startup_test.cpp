@@ -98,13 +98,16 @@ TEST(Startup, ANameDrawnFromNamesDatIsNotSaved) {
     EXPECT_EQ(readFile(s / "GRUBO.dat"), defaultBytes());
 }
 
-TEST(Startup, AnIoErrorOnAnExistingFileStopsWithAMessageAndACode) {
+TEST(Startup, ADirectoryInThePlaceOfTheSetIsReportedAndLeftAlone) {
     Scratch s("ioerror");
     std::filesystem::create_directory(s / "GRUBO.dat");
     const auto r = s.run("grubo", anyKey);
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.err.find("GRUBO.dat"), std::string::npos) << r.err;
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("GRUBO.dat cannot be read"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("GRUBO.dat not saved"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(s / "GRUBO.dat"));
 }
+
 
 TEST(Startup, TheSameScriptGivesTheSameRunAndARecordingReplaysIt) {
     Scratch s("replay");

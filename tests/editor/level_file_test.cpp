@@ -172,7 +172,8 @@ TEST_F(LevelFiles, SavingWritesTheRawFormRowByRowAndLoadsBackUnchanged) {
     for (int y = 0; y < arenaHeight; ++y)
         for (int x = 0; x < arenaWidth; ++x) setArenaPixel(x, y, static_cast<uint8_t>(x ^ y));
     const std::vector<uint8_t> drawn = snapshot();
-    ASSERT_TRUE(saveLevel(name("CAVE")));
+    std::string why;
+    ASSERT_TRUE(saveLevel(name("CAVE"), why)) << why;
     const std::string bytes = read("CAVE");
     ASSERT_EQ(bytes.size(), size_t(rawLevelBytes));
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), drawn);
@@ -185,7 +186,9 @@ TEST_F(LevelFiles, SavingWritesTheRawFormRowByRowAndLoadsBackUnchanged) {
 TEST_F(LevelFiles, ASaveThatCannotCreateItsFileFailsAndWritesNothing) {
     fs::create_directories(dir / "TAKEN.lev");
     for (const std::string& where : {name("GONE/CAVE"), name("TAKEN"), std::string()}) {
-        EXPECT_FALSE(saveLevel(where)) << where;
+        std::string why;
+        EXPECT_FALSE(saveLevel(where, why)) << where;
+        EXPECT_FALSE(why.empty()) << where;
     }
     EXPECT_FALSE(fs::exists(dir / "GONE"));
     EXPECT_TRUE(fs::is_directory(dir / "TAKEN.lev"));
