@@ -29,7 +29,7 @@ void resetWorms() {
     std::memset(&worms[2], 0, sizeof worms[2]);
 }
 
-bool wormHitTest(int worm, int radius, int px, int py) {
+bool wormSpriteHit(int worm, int radius, int px, int py) {
     const Worm& w = worms[worm];
     if (!w.alive) return false;
     int c = px - wormPixelX(w) + 7;

@@ -94,6 +94,17 @@ void resetWorm(int worm);
 // resetWorm for worms 0 and 1 (in that order, so the draws come in that order); worm 2 is zeroed.
 void resetWorms();
 
+// The sprite test of wormHitTest, for a point whose square reaches the sprite's counted part.
+bool wormSpriteHit(int worm, int radius, int px, int py);
+
 // True when the point (px, py) lies within radius pixels of a solid pixel of the worm's last
-// drawn body sprite. A worm that is not alive is never hit.
-bool wormHitTest(int worm, int radius, int px, int py);
+// drawn body sprite. A worm that is not alive is never hit. Every object is tested against both
+// worms at every step, nearly always far away: only sprite columns 1..13 and rows 0..9 count
+// (pixel offsets -6..6 and -5..4 from the worm's centre, the same either way the worm faces), so
+// a square that reaches none of them is a miss without looking at the sprite.
+inline bool wormHitTest(int worm, int radius, int px, int py) {
+    const Worm& w = worms[worm];
+    const int dx = px - wormPixelX(w), dy = py - wormPixelY(w);
+    if (dx < -6 - radius || dx > 6 + radius || dy < -5 - radius || dy > 4 + radius) return false;
+    return wormSpriteHit(worm, radius, px, py);
+}

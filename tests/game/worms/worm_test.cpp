@@ -80,6 +80,23 @@ TEST_F(HitTest, WindowOfTheSprite) {
     EXPECT_FALSE(wormHitTest(0, 5, 100, 100));
 }
 
+// With every sprite pixel solid a square hits exactly when it reaches the counted columns
+// 1..13 and rows 0..9, whatever its radius and the facing: the bounds of the quick miss.
+TEST_F(HitTest, ASquareHitsAFullSpriteExactlyWhereItReachesTheCountedPart) {
+    Worm& w = placeWorm(0, 100, 100);
+    w.spriteFrame = fullFrame;
+    for (int facing : {0, 1}) {
+        w.facing = static_cast<uint8_t>(facing);
+        for (int r : {0, 1, 3, 7})
+            for (int dy = -r - 8; dy <= r + 8; ++dy)
+                for (int dx = -r - 9; dx <= r + 9; ++dx) {
+                    const bool reaches = dx >= -6 - r && dx <= 6 + r && dy >= -5 - r && dy <= 4 + r;
+                    ASSERT_EQ(wormHitTest(0, r, 100 + dx, 100 + dy), reaches) << dx << "," << dy << " r " << r;
+                    ASSERT_EQ(wormSpriteHit(0, r, 100 + dx, 100 + dy), reaches) << dx << "," << dy << " r " << r;
+                }
+    }
+}
+
 TEST_F(HitTest, MirroredFacingAndRadius) {
     Worm& w = placeWorm(1, 300, 200);
     w.spriteFrame = singleFrame;  // sprite column 4 is 3 left of the centre column 7
