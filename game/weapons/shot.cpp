@@ -1,5 +1,6 @@
 // One frame of a shot: its move, the flight model of its weapon, bounce, trails, pushing, terrain,
 // its timer, the worms it touches and its impact. Fast shots take up to eight such steps a frame.
+#include <algorithm>
 #include <cstdint>
 
 #include "common/arena.h"
@@ -168,6 +169,35 @@ bool meetTerrain(Shot& s, const WeaponType& w) {
     return false;
 }
 
+// How many of the steps after this one can only move the shot, its pixel staying the one it is
+// on: at most `most`. The step just made has looked at this pixel as the next one (the terrain)
+// and as the current one (the worms); a step whose current and next pixel are this same pixel
+// again, and which has nothing else to do, does nothing but add the velocity. A laser slowed by
+// a blast would otherwise spend thousands of steps a frame on one pixel.
+int32_t stepsOnOnePixel(const Shot& s, const WeaponType& w, int32_t most) {
+    if (most <= 0 || w.gravity != 0 || w.speedFactor != 100 || w.bounce > 0 || w.pushesObjects == 1 || w.timer > 0)
+        return 0;
+    if (w.behaviour != behaviourFast || (w.animFrames != 0 && frameCounter % 8 == 0)) return 0;
+    if ((w.trailExplosion > 0 && isTrailFrame(w.trailExplosionInterval)) ||
+        (w.trailFragmentType > 0 && isTrailFrame(w.trailFragmentInterval)))
+        return 0;
+    const int px = fixedInt(s.x), py = fixedInt(s.y);
+    if (fixedInt(wrapAdd(s.x, s.vx)) != px || fixedInt(wrapAdd(s.y, s.vy)) != py) return 0;
+    if (!isInsideArena(px, py) || py == bottomRow || isSolidPixel(px, py)) return 0;
+    for (int e = 0; e < wormCount; ++e)
+        if (wormHitTest(e, w.hitRadius, px, py)) return 0;
+    // The last t for which position + t x velocity is still on the pixel, along each axis.
+    auto lastOnPixel = [](int32_t p, int32_t v) -> int64_t {
+        const int64_t low = int64_t(fixedInt(p)) << 16, high = low + 0xFFFF;
+        if (v > 0) return (high - p) / v;
+        if (v < 0) return (int64_t(p) - low) / -int64_t(v);
+        return INT64_MAX;
+    };
+    const int64_t t = std::min(lastOnPixel(s.x, s.vx), lastOnPixel(s.y, s.vy));
+    // Steps 1..t-1 from here start and end on the pixel; step t ends on it but looks beyond.
+    return static_cast<int32_t>(std::min<int64_t>(t - 1, most));
+}
+
 enum class HitResult { none, impact, vanished };
 
 HitResult hitWorms(int slot, const WeaponType& w, int weapon, bool impactSoFar) {
@@ -239,7 +269,15 @@ void updateShot(int slot) {
             return;
         }
         if (w.behaviour != behaviourFast) return;
-        if (weapon == laserWeapon ? steps >= laserStepLimit : steps >= fastShotSteps) return;
+        const int limit = weapon == laserWeapon ? laserStepLimit : fastShotSteps;
+        if (steps >= limit) return;
+        if (const int32_t idle = stepsOnOnePixel(s, w, limit - steps); idle > 0) {
+            s.x = wrapAdd(s.x, wrapMul(idle, s.vx));
+            s.y = wrapAdd(s.y, wrapMul(idle, s.vy));
+            shotPlaced(slot);
+            steps += idle;
+            if (steps >= limit) return;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/round/round.h"
 #include "game/weapons/objects.h"
+#include "game/weapons/pool_index.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/tables.h"
 #include "tests/game/weapons/weapons_fixture.h"
@@ -47,6 +48,46 @@ TEST_F(Shots, TheLaserCrossesTheArenaInOneFrameUntilItMeetsTerrain) {
         if (e.type != 0) {
             EXPECT_EQ(e.x + 8, 399) << "the impact is on the last free pixel";
         }
+}
+
+// A laser slowed nearly to a stop still takes its 4096 steps a frame, one pixel at a time: it
+// ends exactly 4096 velocities on, and stops at the first wall or worm in its path.
+TEST_F(Shots, ASlowLaserTakesEveryStepOfItsFrame) {
+    struct Case { int32_t vx, vy; int wallX, wormX; int32_t endX, endY; int impactX; int wormHarm; };
+    constexpr int32_t x0 = (100 << 16) + 0xF000, y0 = (150 << 16) + 0x0800;
+    const Case cases[] = {
+        {0x100, -0x37, -1, -1, x0 + 4096 * 0x100, y0 - 4096 * 0x37, -1, 0},  // 16 pixels on, 3 up
+        {3, 0, -1, -1, x0 + 4096 * 3, y0, -1, 0},                           // all on one pixel
+        {-0x100, 0x20, -1, -1, x0 - 4096 * 0x100, y0 + 4096 * 0x20, -1, 0},
+        {0x100, 0, 106, -1, 0, 0, 105, 0},                                  // stops before the wall
+        {0x100, 0, -1, 120, 0, 0, -1, 2},                                   // vanishes in the worm
+    };
+    for (const Case& c : cases) {
+        clearPools();
+        fill(openColour);
+        resetWorms();
+        if (c.wallX >= 0) fillRect(c.wallX, 0, c.wallX + 5, arenaHeight - 1, dirtColour);
+        if (c.wormX >= 0) placeWorm(0, c.wormX, 150);
+        const int16_t health = worms[0].health;
+        const int slot = placeShot(laser, 0, 0, c.vx, c.vy);
+        shots[slot].x = x0;
+        shots[slot].y = y0;
+        shotPlaced(slot);
+        updateShot(slot);
+        if (c.impactX >= 0) {
+            EXPECT_EQ(shots[slot].type, 0);
+            ASSERT_EQ(explosionsOfKind(weaponTable[laser].impactExplosion), 1);
+            for (const Explosion& e : explosions)
+                if (e.type != 0) EXPECT_EQ(e.x + 8, c.impactX) << c.vx;
+        } else if (c.wormHarm > 0) {
+            EXPECT_EQ(shots[slot].type, 0);
+            EXPECT_EQ(health - worms[0].health, c.wormHarm);
+        } else {
+            EXPECT_NE(shots[slot].type, 0);
+            EXPECT_EQ(shots[slot].x, c.endX) << c.vx << "," << c.vy;
+            EXPECT_EQ(shots[slot].y, c.endY) << c.vx << "," << c.vy;
+        }
+    }
 }
 
 TEST_F(Shots, ABounceReversesTheSpeedKeepingItsShare) {
