@@ -2,12 +2,13 @@
 // game from its own seed of the game's random generator (the arena and every draw follow from it),
 // and a table of how they went.
 //
-//   grubo_match [--games N] [--type 0..3] [--seed S] [--players A B] [--frames F] [--jobs J]
+//   grubo_match [--games N] [--type 0..3] [--seed S] [--players A B] [--frames F] [--jobs J] [--verbose]
 //
 // A and B are the controllers of player 1 and player 2: 1 the original CPU player, 2 the hard one
 // (default 2 1). Game g is played from seed S + g; a game still running after F frames (default
 // 70000) is left with Esc and counted a draw. Run it in a directory holding grubo.chr
-// (build/data). The games are shared out over J processes (default: one per core).
+// (build/data). The games are shared out over J processes (default: one per core). --verbose
+// prints a line for each game as well.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,8 @@ struct GameResult {
     uint64_t frames;
     int kills[2];
     int deaths[2];
+    int flags[2];
+    int tagTime[2];
 };
 
 const char* const typeNames[4] = {"Deathmatch", "Game of Tag", "Capture the Flag", "Simple CtF"};
@@ -54,6 +57,8 @@ GameResult playGame(int type, const uint8_t controllers[2], uint32_t seed, uint6
     for (int p = 0; p < 2; ++p) {
         r.kills[p] = worms[p].frags;
         r.deaths[p] = options.startLives - worms[p].lives;
+        r.flags[p] = worms[p].flagsCaptured;
+        r.tagTime[p] = worms[p].tagTime;
     }
     return r;
 }
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
     uint32_t seed = 1;
     uint8_t controllers[2] = {controllerHardCpu, controllerCpu};
     uint64_t maxFrames = 70000;
+    bool verbose = false;
     int jobs = int(sysconf(_SC_NPROCESSORS_ONLN));
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -75,12 +81,13 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && i + 1 < argc) seed = uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--frames" && i + 1 < argc) maxFrames = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--jobs" && i + 1 < argc) jobs = std::atoi(argv[++i]);
+        else if (a == "--verbose") verbose = true;
         else if (a == "--players" && i + 2 < argc) {
             controllers[0] = uint8_t(std::atoi(argv[++i]));
             controllers[1] = uint8_t(std::atoi(argv[++i]));
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--games N] [--type 0..3] [--seed S] [--players A B] [--frames F] [--jobs J]\n"
+                         "usage: %s [--games N] [--type 0..3] [--seed S] [--players A B] [--frames F] [--jobs J] [--verbose]\n"
                          "  A, B: 1 the original CPU player, 2 the hard CPU player\n",
                          argv[0]);
             return 2;
@@ -131,7 +138,13 @@ int main(int argc, char** argv) {
 
     int wins[2] = {}, draws = 0, kills[2] = {}, suicides[2] = {}, deaths[2] = {};
     uint64_t frames = 0;
-    for (const GameResult& r : results) {
+    for (int g = 0; g < games; ++g) {
+        const GameResult& r = results[size_t(g)];
+        if (verbose)
+            std::printf("seed %u: %s, %llu frames; kills %d / %d, deaths %d / %d, flags %d / %d, tag time %d / %d\n",
+                        seed + uint32_t(g), r.winner < 0 ? "draw" : r.winner == 0 ? "player 1 won" : "player 2 won",
+                        (unsigned long long)r.frames, r.kills[0], r.kills[1], r.deaths[0], r.deaths[1], r.flags[0],
+                        r.flags[1], r.tagTime[0], r.tagTime[1]);
         if (r.winner < 0) ++draws;
         else ++wins[r.winner];
         frames += r.frames;

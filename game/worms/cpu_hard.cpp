@@ -40,8 +40,12 @@ constexpr int forecastSteps = 400;
 constexpr int ropeThrowCooldown = 12;
 constexpr int ropePullFrames = 90;
 constexpr int hookFlightFrames = 25;
-constexpr int stuckFrames = 70;
+constexpr int stuckFrames = 40;
 constexpr int straightUp = 64;
+// A fight that does the other worm no harm for this long (a shot that misses after all, an aim
+// that cannot settle) gives way to the plan for a while.
+constexpr int fruitlessFight = 150;
+constexpr int fightPauseFrames = 200;
 
 struct Field {
     uint16_t distance[mapCells];
@@ -58,6 +62,9 @@ struct Memory {
     int ropeFrames;
     int ropeCooldown;
     int stuckX, stuckY, stuckCount;
+    int fightFrames;      // frames aimed at the other worm since its health last fell
+    int otherHealth;
+    int fightPause;       // frames left of going on with the plan instead
     bool started;
 };
 
@@ -337,7 +344,20 @@ int findHittingAim(int i, int weapon) {
 // ---------------------------------------------------------------------------------------------
 // Getting about: walking, jumping, digging and the rope.
 
-void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
+// Throws the rope along direction a once the aim is there (turning and aiming until then).
+void throwRope(const Worm& w, int a, Keys& k) {
+    Keys aimKeys{};
+    steerAim(w, a, aimKeys);
+    if (!aimKeys.held[actionAimUp] && !aimKeys.held[actionAimDown] && !aimKeys.held[actionMoveLeft] &&
+        !aimKeys.held[actionMoveRight]) {
+        press(k, actionChange);
+        press(k, actionJump);
+    } else {
+        k = aimKeys;
+    }
+}
+
+void moveToward(int i, Memory& m, int wx, int wy, bool stuck, Keys& k) {
     const Worm& w = worms[i];
     const int x = wormPixelX(w), y = wormPixelY(w);
     const int dx = wx - x, dy = wy - y;
@@ -368,15 +388,12 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
         int throwAt = way;
         if (throwAt < straightUp - 16) throwAt = straightUp - 16;
         if (throwAt > straightUp + 16) throwAt = straightUp + 16;
-        Keys aimKeys{};
-        steerAim(w, throwAt, aimKeys);
-        if (!aimKeys.held[actionAimUp] && !aimKeys.held[actionAimDown] && !aimKeys.held[actionMoveLeft] &&
-            !aimKeys.held[actionMoveRight]) {
-            press(k, actionChange);
-            press(k, actionJump);
-        } else {
-            k = aimKeys;
-        }
+        throwRope(w, throwAt, k);
+        return;
+    }
+    // Held fast against rock: the rope, up and over to the side of the way.
+    if (stuck && m.ropeCooldown == 0) {
+        throwRope(w, dx >= 0 ? straightUp + 20 : straightUp - 20, k);
         return;
     }
     if (ahead == 1) {
@@ -502,7 +519,11 @@ void updateHardCpuPlayer(int i) {
 
     const int weapon = currentWeapon(w);
     const bool ready = weapon != 0 && w.loaded[w.currentSlot] == 1 && weaponTable[weapon].shotsPerFire > 0;
-    if (goal.fight && ready) {
+    const Worm& other = worms[1 - i];
+    if (other.health < m.otherHealth || !other.alive) m.fightFrames = 0;
+    m.otherHealth = other.health;
+    if (m.fightPause > 0) --m.fightPause;
+    if (goal.fight && ready && m.fightPause == 0) {
         if (uint16_t(frameCounter - m.aimFoundAt) >= aimSearchInterval || m.bestAim < 0) {
             m.bestAim = findHittingAim(i, weapon);
             m.aimFoundAt = frameCounter;
@@ -512,6 +533,10 @@ void updateHardCpuPlayer(int i) {
     }
 
     if (m.bestAim >= 0 && !w.ropeOut) {
+        if (++m.fightFrames > fruitlessFight) {
+            m.fightFrames = 0;
+            m.fightPause = fightPauseFrames;
+        }
         steerAim(w, m.bestAim, k);
         const bool turning = k.held[actionMoveLeft] || k.held[actionMoveRight];
         if (!turning && w.fireDelay[w.currentSlot] < 0 &&
@@ -521,7 +546,7 @@ void updateHardCpuPlayer(int i) {
         return;
     }
 
-    // Stuck in one place for long: dig straight at the goal, whatever the plan says.
+    // Held in one place for long: the walk and the dig do not get past what is there.
     if (std::abs(x - m.stuckX) > 4 || std::abs(y - m.stuckY) > 4) {
         m.stuckX = x, m.stuckY = y, m.stuckCount = 0;
     } else {
@@ -529,10 +554,6 @@ void updateHardCpuPlayer(int i) {
     }
     int wx, wy;
     nextWaypoint(m.field, x, y, goal.x, goal.y, wx, wy);
-    if (m.stuckCount > stuckFrames) {
-        wx = goal.x, wy = goal.y;
-        if (m.stuckCount > 2 * stuckFrames) m.stuckCount = 0;
-    }
-    moveToward(i, m, wx, wy, k);
+    moveToward(i, m, wx, wy, m.stuckCount > stuckFrames, k);
     writeKeys(i, k);
 }
