@@ -232,6 +232,13 @@ int currentWeapon(const Worm& w) {
     return weapon >= 1 && weapon <= weaponCount ? weapon : 0;
 }
 
+// Whether (x, y) lies close enough to a worm for its sprite test to matter (the sprite spans
+// 7 columns and 5 rows either side of the worm's pixel).
+bool nearWorm(int worm, int radius, int x, int y) {
+    const Worm& w = worms[worm];
+    return std::abs(x - wormPixelX(w)) <= 8 + radius && std::abs(y - wormPixelY(w)) <= 10 + radius;
+}
+
 bool solidAt(int x, int y) { return !isInsideArena(x, y) || solidSet.contains(arenaPixel(x, y)); }
 
 // What lies along direction a from the worm, 4 to 9 pixels out: 0 nothing, 1 dirt, 2 rock.
@@ -453,11 +460,11 @@ ShotForecast forecastShot(int i, int weapon, int aim, int maxSteps) {
         f.y = fixedInt(y);
         if (solidAt(f.x, f.y) || f.y >= arenaHeight - 1) return f;
         vy = wrapAdd(vy, t.gravity);
-        if (wormHitTest(1 - i, t.hitRadius, f.x, f.y)) {
+        if (nearWorm(1 - i, t.hitRadius, f.x, f.y) && wormHitTest(1 - i, t.hitRadius, f.x, f.y)) {
             f.hitsEnemy = true;
             return f;
         }
-        if (wormHitTest(i, t.hitRadius, f.x, f.y)) {
+        if (nearWorm(i, t.hitRadius, f.x, f.y) && wormHitTest(i, t.hitRadius, f.x, f.y)) {
             f.hitsSelf = true;
             return f;
         }
