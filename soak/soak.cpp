@@ -59,6 +59,10 @@ Counts runShard(uint64_t budget, uint64_t seed, int shard, bool sound) {
     while (counts.frames < budget) {
         const int type = int(counts.rounds % 4);
         if (soak::randomOptions(dice, type, arenaFiles)) ++counts.fileArenas;
+        // Either player may be the hard CPU player instead. Drawn here, after the option set, so
+        // the soak-hash gate's rounds (the original player on both sides) stay as they are.
+        for (uint8_t& controller : options.cpuControlled)
+            if (dice.chance(2)) controller = controllerHardCpu;
         soak::startNewGame();
         // Most rounds may run long; one in ten runs past the 16-bit frame counter's wrap.
         uint64_t cap = dice.chance(10) ? 70000 : 12000;
