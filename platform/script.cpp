@@ -128,7 +128,8 @@ private:
             e.y = uint8_t(std::clamp(n2, 0LL, 199LL));
             e.buttons = uint8_t(n3 & 3);
         } else if (verb == "shot") {
-            if (a[0].empty()) return complain("shot needs a file name");
+            // The names are kept as C strings: one holding a zero byte would name another file.
+            if (a[0].empty() || a[0].find('\0') != std::string_view::npos) return complain("shot needs a file name");
             e.kind = ScriptEvent::shot;
             e.name = uint32_t(script_.names.size());
             script_.names.append(a[0]);

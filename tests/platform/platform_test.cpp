@@ -58,6 +58,14 @@ TEST(Script, VerbsBecomeTimedEventsInTickOrder) {
     EXPECT_STREQ(script.fileName(events[5]), "a.png");
 }
 
+// Found by fuzzing: a shot's file name holding a zero byte came out cut short (here, empty).
+TEST(Script, AShotNameWithAZeroByteIsSkipped) {
+    const char text[] = "5 shot \0a.png\n6 shot b.png\n";
+    const auto script = platform::detail::parseScript(std::string_view(text, sizeof text - 1), "s");
+    ASSERT_EQ(script.events.size(), 1u);
+    EXPECT_STREQ(script.fileName(script.events[0]), "b.png");
+}
+
 TEST(Script, TypeTapsEachCharacterOneATickWithShiftForCapitals) {
     const auto events = platform::detail::parseScript("10 type aB\n", "s").events;
     // a: press 30 @10, release 30 @11; B: shift @11, press 48 @11, release 48 @12, shift up @12.
