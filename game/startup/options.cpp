@@ -77,16 +77,23 @@ bool saveOptionSet(const std::string& requested, std::string* why) {
     for (int p = 0; p < 2; ++p)
         if (nameWasEmpty[p]) options.playerName[p].set("");
     std::string name = requested.substr(0, 8);
+    // A save the user is told has failed leaves the current set as it was.
+    const PString<8> previousName = currentSetName;
     bool saved = true;
     if (name.empty()) {
         name = defaultSetName;
         if (currentSetName.empty()) currentSetName.set(defaultSetName);
         const std::string line = currentSetName.str() + "\r\n";
         saved = saveWhole("grubo.opt", line.data(), line.size(), why);
-        if (!saved && why) return false;
+        if (!saved && why) {
+            currentSetName = previousName;
+            return false;
+        }
     }
     currentSetName.set(name);
-    return saveWhole(setFileName(name), &options, sizeof(OptionSet), why) && saved;
+    if (saveWhole(setFileName(name), &options, sizeof(OptionSet), why)) return saved;
+    if (why) currentSetName = previousName;
+    return false;
 }
 
 void pickRandomName(int player) {

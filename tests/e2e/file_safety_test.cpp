@@ -94,6 +94,17 @@ TEST(FileSafety, AFailingSaveInTheGameSaysWhyAndTheMenuGoesOn) {
     EXPECT_EQ(readFile(s / "GRUBO.dat"), setWithBonuses(9));
     EXPECT_FALSE(fs::exists(s / "MINE.dat"));
     EXPECT_FALSE(anyTemporaryFile(s.dir()));
+
+    // A name that cannot take a set (a directory holds it) is refused the same way; the current
+    // set stays as it was, so Quit saves under the old name and ends as usual.
+    Scratch t("refused-name");
+    fs::create_directory(t / "MINE.dat");
+    const auto q = t.run("grubo", k.text());
+    EXPECT_EQ(q.exitCode, 0) << q.err;
+    EXPECT_TRUE(contains(q.err, "Options not saved: MINE.dat: it is not a regular file")) << q.err;
+    EXPECT_TRUE(fs::is_directory(t / "MINE.dat"));
+    EXPECT_EQ(readFile(t / "grubo.opt"), "GRUBO\r\n");
+    EXPECT_EQ(readFile(t / "GRUBO.dat").size(), sizeof(OptionSet));
 }
 
 TEST(FileSafety, AFileThatCannotBeReadOrIsReadOnlyIsNeverReplaced) {
