@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "common/random.h"
 
 uint8_t lineAdvance = 1;
@@ -36,20 +40,81 @@ inline bool clipImage(int x, int y, int width, int height, ClipWindow& w) {
     return w.rowBegin < w.rowEnd && w.colBegin < w.colEnd;
 }
 
-template <typename Write>
+// Ink is drawn pixel by pixel through ink.pixel(destination, colour). Every destination pixel
+// depends only on itself and its image pixel, so a whole unclipped row of a 16-pixel image can be
+// done at once by ink.row, with the same result as its 16 pixels one by one.
+template <typename Ink>
 inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t* viewport,
-                      const uint8_t* image, Write write) {
+                      const uint8_t* image, const Ink& ink) {
     ClipWindow w;
     if (!clipImage(x, y, width, height, w)) return;
+#ifdef __SSE2__
+    if (width == 16 && w.colBegin == 0 && w.colEnd == 16) {
+        for (int r = w.rowBegin; r < w.rowEnd; ++r) {
+            const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + r * 16));
+            auto* dst = reinterpret_cast<__m128i*>(viewport + (y + r) * frameWidth + x);
+            const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
+            _mm_storeu_si128(dst, ink.row(_mm_loadu_si128(dst), src, blank));
+        }
+        return;
+    }
+#endif
     for (int r = w.rowBegin; r < w.rowEnd; ++r) {
         const uint8_t* src = image + r * width;
         uint8_t* dst = viewport + (y + r) * frameWidth + x;
         for (int c = w.colBegin; c < w.colEnd; ++c) {
             const uint8_t p = src[c];
-            if (p != 0) write(dst[c], p);
+            if (p != 0) ink.pixel(dst[c], p);
         }
     }
 }
+
+#ifdef __SSE2__
+// Lanes of d with low <= d <= high (unsigned), all ones.
+inline __m128i withinRange(__m128i d, __m128i low, __m128i high) {
+    return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(d, low), d), _mm_cmpeq_epi8(_mm_min_epu8(d, high), d));
+}
+// d where keep is set, p elsewhere.
+inline __m128i choose(__m128i keep, __m128i d, __m128i p) {
+    return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, p));
+}
+#endif
+
+struct SpriteInk {
+    void pixel(uint8_t& d, uint8_t p) const { d = p; }
+#ifdef __SSE2__
+    __m128i row(__m128i d, __m128i p, __m128i blank) const { return choose(blank, d, p); }
+#endif
+};
+
+// Where the image has ink and the pixel below is within low..high, that pixel + delta.
+struct ShadowInk {
+    uint8_t low, high, delta;
+    void pixel(uint8_t& d, uint8_t) const {
+        if (d >= low && d <= high) d = static_cast<uint8_t>(d + delta);
+    }
+#ifdef __SSE2__
+    __m128i row(__m128i d, __m128i, __m128i blank) const {
+        const __m128i shade = _mm_andnot_si128(blank, withinRange(d, _mm_set1_epi8(char(low)), _mm_set1_epi8(char(high))));
+        return _mm_add_epi8(d, _mm_and_si128(shade, _mm_set1_epi8(char(delta))));
+    }
+#endif
+};
+
+// Ink only over pixels below 7 or within low..high.
+struct BehindInk {
+    uint8_t low, high;
+    void pixel(uint8_t& d, uint8_t p) const {
+        if (d < 7 || (d >= low && d <= high)) d = p;
+    }
+#ifdef __SSE2__
+    __m128i row(__m128i d, __m128i p, __m128i blank) const {
+        const __m128i open = _mm_or_si128(withinRange(d, _mm_setzero_si128(), _mm_set1_epi8(6)),
+                                          withinRange(d, _mm_set1_epi8(char(low)), _mm_set1_epi8(char(high))));
+        return choose(_mm_or_si128(blank, _mm_cmpeq_epi8(open, _mm_setzero_si128())), d, p);
+    }
+#endif
+};
 
 // The worm and muzzle-flash windows: facing 0 mirrors column c to 14 - c.
 template <typename Plot>
@@ -188,21 +253,17 @@ void shadowViewPixel(int16_t x, int16_t y, uint8_t* viewport) {
 
 void blitSprite(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t* viewport,
                 const uint8_t* image) {
-    walkImage(x, y, width, height, viewport, image, [](uint8_t& d, uint8_t p) { d = p; });
+    walkImage(x, y, width, height, viewport, image, SpriteInk{});
 }
 
 void blitShadow(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t low, uint8_t high,
                 uint8_t delta, uint8_t* viewport, const uint8_t* image) {
-    walkImage(x, y, width, height, viewport, image, [=](uint8_t& d, uint8_t) {
-        if (d >= low && d <= high) d = static_cast<uint8_t>(d + delta);
-    });
+    walkImage(x, y, width, height, viewport, image, ShadowInk{low, high, delta});
 }
 
 void blitBehind(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t low, uint8_t high,
                 uint8_t* viewport, const uint8_t* image) {
-    walkImage(x, y, width, height, viewport, image, [=](uint8_t& d, uint8_t p) {
-        if (d < 7 || (d >= low && d <= high)) d = p;
-    });
+    walkImage(x, y, width, height, viewport, image, BehindInk{low, high});
 }
 
 void drawWormSprite(int16_t x, int16_t y, const uint8_t* sprite, uint8_t* viewport, uint8_t facing,

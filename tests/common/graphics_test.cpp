@@ -168,6 +168,42 @@ TEST(Blit, BehindShowsOnlyOverDarkAndChosenColours) {
 // ---------------------------------------------------------------------------------------------
 // Worm and muzzle-flash windows
 
+// A whole unclipped row of a 16-pixel image is drawn at once; it must give what the pixel rule
+// gives pixel by pixel, over every destination colour and under image colours of every kind
+// (transparent ones among them).
+TEST(Blit, SixteenPixelRowsFollowThePixelRule) {
+    struct Case { const char* name; int op; uint8_t low, high, delta; };
+    const Case cases[] = {{"sprite", 0, 0, 0, 0}, {"shadow", 1, 160, 163, 4}, {"shadow wrapping", 1, 250, 255, 9},
+                          {"behind", 2, 160, 167, 0}, {"behind, empty range", 2, 200, 100, 0}};
+    for (const Case& c : cases) {
+        // The 256 destination colours, under images shifted 16 ways.
+        for (int shift = 0; shift < 16; ++shift) {
+            ViewFixture f;
+            std::vector<uint8_t> img(256);
+            for (int i = 0; i < 256; ++i) img[i] = static_cast<uint8_t>(i * 7 + shift * 16 + (i % 3 == 0 ? 0 : 1));
+            for (int i = 0; i < 256; i += 11) img[i] = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) f.at(30 + x, 40 + y) = static_cast<uint8_t>(y * 16 + x + shift);
+            const std::vector<uint8_t> before = f.frame;
+            if (c.op == 0) blitSprite(30, 40, 16, 16, f.view(), img.data());
+            if (c.op == 1) blitShadow(30, 40, 16, 16, c.low, c.high, c.delta, f.view(), img.data());
+            if (c.op == 2) blitBehind(30, 40, 16, 16, c.low, c.high, f.view(), img.data());
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const uint8_t d = static_cast<uint8_t>(y * 16 + x + shift), p = img[y * 16 + x];
+                    uint8_t want = d;
+                    const bool inRange = d >= c.low && d <= c.high;
+                    if (p != 0 && c.op == 0) want = p;
+                    if (p != 0 && c.op == 1 && inRange) want = static_cast<uint8_t>(d + c.delta);
+                    if (p != 0 && c.op == 2 && (d < 7 || inRange)) want = p;
+                    ASSERT_EQ(f.at(30 + x, 40 + y), want) << c.name << " at " << x << "," << y << " over " << int(d);
+                }
+            // Nothing outside the 16 x 16 square.
+            for (const auto& [x, y] : f.changed(before)) ASSERT_TRUE(x >= 30 && x < 46 && y >= 40 && y < 56);
+        }
+    }
+}
+
 TEST(WormSprite, WindowAndMirrorAxis) {
     // (column, row) of a single sprite pixel, and where it lands facing right and facing left.
     const struct { int c, r; bool inside; } cases[] = {
