@@ -130,8 +130,8 @@ TEST_F(BankArt, DugHolesAreRoundAndRimmed) {
             for (int x = cx - 9; x <= cx + 9; ++x) {
                 const double d = std::sqrt(double((x - cx) * (x - cx) + (y - cy) * (y - cy)));
                 const bool dug = litBackgroundSet.contains(arenaPixel(x, y));
-                if (dug) EXPECT_LE(d, radius + h.tolerance) << x - cx << "," << y - cy;
-                if (d <= radius - h.tolerance) EXPECT_TRUE(dug) << x - cx << "," << y - cy;
+                if (dug) { EXPECT_LE(d, radius + h.tolerance) << x - cx << "," << y - cy; }
+                if (d <= radius - h.tolerance) { EXPECT_TRUE(dug) << x - cx << "," << y - cy; }
                 if (!dug) continue;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
@@ -212,9 +212,9 @@ TEST_F(BankArt, TheGunTurnsFromDownToUpThroughTheAimFrames) {
             SCOPED_TRACE("frame " + std::to_string(pose + f));
             EXPECT_GT(angle, previous);
             previous = angle;
-            if (f == 0) EXPECT_LT(angle, -30);
-            if (f == 2) EXPECT_LT(std::abs(angle), 20);
-            if (f == 6) EXPECT_GT(angle, 65);
+            if (f == 0) { EXPECT_LT(angle, -30); }
+            if (f == 2) { EXPECT_LT(std::abs(angle), 20); }
+            if (f == 6) { EXPECT_GT(angle, 65); }
         }
     }
 }

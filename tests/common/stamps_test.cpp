@@ -82,7 +82,7 @@ TEST_F(Stamps, OverlappingHolesShareOneTexture) {
     stampHole(5, 9, shape.data(), texture.data(), stampDig);
     for (int y = 9; y < 36; ++y)
         for (int x = 5; x < 29; ++x)
-            if (arenaPixel(x, y) != 14) ASSERT_EQ(arenaPixel(x, y), (y & 15) * 16 + (x & 15)) << x << "," << y;
+            if (arenaPixel(x, y) != 14) { ASSERT_EQ(arenaPixel(x, y), (y & 15) * 16 + (x & 15)) << x << "," << y; }
     EXPECT_EQ(arenaPixel(13, 20), (20 & 15) * 16 + 13);
 }
 

@@ -85,7 +85,7 @@ TEST_F(Generation, EveryMaterialLandsAndTheFloorIsNeverDug) {
                 bigRock += c == 20;
                 smallRock += c == 25;
                 dirt += c >= 12 && c <= 18;
-                if (y == arenaHeight - 1) ASSERT_FALSE((c >= 160 && c <= 163) || c == 1) << x << " seed " << seed;
+                if (y == arenaHeight - 1) { ASSERT_FALSE((c >= 160 && c <= 163) || c == 1) << x << " seed " << seed; }
             }
         }
         EXPECT_GT(tunnel, 0) << seed;
@@ -143,7 +143,7 @@ TEST_F(Shading, RightColumnsAndTopRowsAreNeverChanged) {
     for (int y = 0; y < arenaHeight; ++y) {
         for (int x = 0; x < arenaWidth; ++x) {
             bool untouched = x > arenaWidth - 1 - 3 || y < 3;
-            if (untouched) ASSERT_EQ(arenaPixel(x, y), before[y * arenaWidth + x]) << x << "," << y;
+            if (untouched) { ASSERT_EQ(arenaPixel(x, y), before[y * arenaWidth + x]) << x << "," << y; }
         }
     }
     EXPECT_EQ(arenaPixel(500, 3), 166);  // under the rock column

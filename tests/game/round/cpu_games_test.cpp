@@ -65,7 +65,7 @@ TEST_P(CpuGames, TheyFightAndTheRoundEndsByItsRule) {
         EXPECT_TRUE(f.ended);
         EXPECT_GT(f.deaths[0] + f.deaths[1], 0);
     }
-    if (type == gameDeathmatch) EXPECT_TRUE(worms[0].lives < 1 || worms[1].lives < 1);
+    if (type == gameDeathmatch) { EXPECT_TRUE(worms[0].lives < 1 || worms[1].lives < 1); }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTypeSeveralSeeds, CpuGames,

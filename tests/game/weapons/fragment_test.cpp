@@ -64,7 +64,7 @@ TEST_F(Fragments, ASparkOnAWormVanishesButOnTheGroundExplodes) {
         int slot = placeFragment(fragmentSpark, 200, 150, 0, onePixel);
         for (int f = 0; f < 40 && fragments[slot].type != 0; ++f) updateFragment(slot);
         EXPECT_EQ(fragments[slot].type, 0);
-        if (c.onWorm) EXPECT_EQ(w.health, c.health);
+        if (c.onWorm) { EXPECT_EQ(w.health, c.health); }
         EXPECT_EQ(busyExplosions(), c.explosions) << (c.onWorm ? "on the worm" : "on the ground");
     }
 }

@@ -95,9 +95,9 @@ TEST_F(FullLoad, ThousandsOfFramesWithEveryPoolFull) {
         updateWorms();
         renderFrame();
         for (const BloodDrop& b : bloodDrops)
-            if (b.colour != 0) ASSERT_TRUE(isInsideArena(b.x >> 16, b.y >> 16)) << "frame " << frame;
+            if (b.colour != 0) { ASSERT_TRUE(isInsideArena(b.x >> 16, b.y >> 16)) << "frame " << frame; }
         for (const Explosion& e : explosions)
-            if (e.type != 0) ASSERT_LE(e.frame, explosionTable[typeKind(e.type)].lastFrame) << "frame " << frame;
+            if (e.type != 0) { ASSERT_LE(e.frame, explosionTable[typeKind(e.type)].lastFrame) << "frame " << frame; }
     }
     EXPECT_GT(busyShots(), 0);
 }
