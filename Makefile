@@ -1,33 +1,59 @@
 # Front door of the build; CMake does the work in build/.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+CMAKE_FLAGS ?=
+# The player's files: the programs keep them here when started outside a directory with the banks.
+FILES_DIR ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/grubo
+# CMake's own output only: no "Entering directory" lines from the make it runs.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: build run test deps configure sprites sounds bench fuzz soak clean
+.PHONY: build run test deps configure install uninstall sprites sounds docs bench fuzz soak clean
 
 build: deps configure
-	cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS)
 
 deps:
 	@scripts/install-deps
 
 configure:
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 
+# Plays with the player's files in FILES_DIR; files an older build kept in build/data move there.
 run: build
-	cd $(BUILD)/data && ../grubo $(ARGS)
+	@scripts/move-player-files $(BUILD)/data $(FILES_DIR)
+	$(BUILD)/grubo $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The programs, the banks, a desktop entry and an icon under PREFIX (DESTDIR is honoured). The
+# build is made first by `make`; a PREFIX other than the configured one configures again, so
+# the programs also look there for their banks.
+install:
+	@[ -x $(BUILD)/grubo ] || $(MAKE) build
+	@grep -qx 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target grubo grubolev data icons
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD)
+
+uninstall:
+	@DESTDIR='$(DESTDIR)' scripts/uninstall $(BUILD)/install_manifest.txt
 
 sprites: build
-	cmake --build $(BUILD) --target contact_sheet
+	@cmake --build $(BUILD) --target contact_sheet
 
 sounds: build
-	cmake --build $(BUILD) --target sound_previews
+	@cmake --build $(BUILD) --target sound_previews
+
+# The README's screenshots, made by the program itself.
+docs: build
+	@scripts/make-screenshots $(BUILD) docs
 
 # Every benchmark program of bench/, one after another, each printing its table.
 bench: build
-	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for p in $$(cat $(BUILD)/bench/programs.txt); do echo "== $$p"; $(BUILD)/bench/$$p || exit 1; done
 
 # The fuzz targets of fuzz/, built with clang and libFuzzer in build-fuzz/, each run for
@@ -36,7 +62,7 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/install-deps fuzz
 	@[ -f build-fuzz/CMakeCache.txt ] || cmake -S fuzz -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build build-fuzz -j $(JOBS)
+	@cmake --build build-fuzz -j $(JOBS)
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # CPU-against-CPU games over every game type with random option sets, SOAK_FRAMES frames in all
@@ -49,9 +75,11 @@ SOAK_SEED ?= 1
 soak: deps
 	@[ -f build-asan/CMakeCache.txt ] || cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DGRUBO_SANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g"
-	ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j $(JOBS) --target grubo_soak data
+	@ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j $(JOBS) --target grubo_soak data
 	cd build-asan/data && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ../soak/grubo_soak --frames $(SOAK_FRAMES) --jobs $(SOAK_JOBS) --seed $(SOAK_SEED)
 
+# The build goes; a player's files an older build kept in build/data are moved to FILES_DIR first.
 clean:
+	@scripts/move-player-files $(BUILD)/data $(FILES_DIR)
 	rm -rf $(BUILD)
