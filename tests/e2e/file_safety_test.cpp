@@ -127,7 +127,7 @@ TEST(FileSafety, AFileThatCannotBeReadOrIsReadOnlyIsNeverReplaced) {
         ASSERT_EQ(chmod((s / c.file).c_str(), c.mode), 0);
         const auto r = s.run("grubo", anyKey);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        if (c.atStart) EXPECT_TRUE(contains(r.err, c.atStart)) << r.err;
+        if (c.atStart) { EXPECT_TRUE(contains(r.err, c.atStart)) << r.err; }
         EXPECT_TRUE(contains(r.err, c.atSave)) << r.err;
         EXPECT_EQ(readFile(s / c.file), old);
         EXPECT_FALSE(anyTemporaryFile(s.dir()));

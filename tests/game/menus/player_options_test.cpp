@@ -63,7 +63,7 @@ TEST_F(PlayerOptions, TheControllerCyclesOncePerPressAsTheGameTypesDo) {
         playerScreenKeys(s);
         EXPECT_EQ(options.cpuControlled[0], c.expected) << int(c.start) << " key " << int(c.key);
         EXPECT_EQ(options.cpuControlled[1], 0) << "the other player's byte stays";
-        if (c.key != 28) EXPECT_EQ(keyDown[c.key], 0) << "one step per press";
+        if (c.key != 28) { EXPECT_EQ(keyDown[c.key], 0) << "one step per press"; }
         releaseAll();
     }
 }
