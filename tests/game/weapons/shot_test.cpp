@@ -78,7 +78,7 @@ TEST_F(Shots, ASlowLaserTakesEveryStepOfItsFrame) {
             EXPECT_EQ(shots[slot].type, 0);
             ASSERT_EQ(explosionsOfKind(weaponTable[laser].impactExplosion), 1);
             for (const Explosion& e : explosions)
-                if (e.type != 0) EXPECT_EQ(e.x + 8, c.impactX) << c.vx;
+                if (e.type != 0) { EXPECT_EQ(e.x + 8, c.impactX) << c.vx; }
         } else if (c.wormHarm > 0) {
             EXPECT_EQ(shots[slot].type, 0);
             EXPECT_EQ(health - worms[0].health, c.wormHarm);
