@@ -2,6 +2,7 @@
 #include "game/startup/startup.h"
 #include "platform/files_directory.h"
 #include "platform/platform.h"
+#include "platform/recording.h"
 #include "platform/usage.h"
 
 namespace {
@@ -26,6 +27,7 @@ const platform::ProgramUsage usage = {
     "The switches change the options of this run, which are saved at Quit like any other change.\n",
     {
         // Options of this program beyond --help and --version, one row each.
+        {"--replay", "FILE", "play a recording (GRUBO_RECORD) again exactly, in any directory; Esc ends it"},
     },
 };
 
@@ -34,6 +36,7 @@ const platform::ProgramUsage usage = {
 int main(int argc, char** argv) {
     platform::answerUsageOptions(argc, argv, usage);
     platform::settleFilesDirectory(argv[0]);
+    platform::takeReplayOption(argc, argv);
     platform::startMachine(argc, argv);
     platform::exitProgram(programBody());
 }

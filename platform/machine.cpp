@@ -288,6 +288,8 @@ void startMachine(int argc, char** argv) {
     if (headless) backend.reset(makeHeadlessBackend());
     else if (script && *script) backend.reset(makeWatchedScript(makeSdlBackend(title.c_str())));
     else backend.reset(makeSdlBackend(title.c_str()));
+    // A recording's head holds the files the run starts from, so it is written before any is read.
+    recording();
 }
 
 bool settingIs(const char* name, const char* value) {

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/files_directory.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -88,8 +89,8 @@ std::string hashBytes(const std::string& bytes) {
 BankHashes bankHashes() {
     BankHashes h;
     std::string bytes;
-    if (readWhole("grubo.chr", bytes)) h.graphics = hashBytes(bytes);
-    if (readWhole("GRUBO.SND", bytes)) h.sound = hashBytes(bytes);
+    if (readWhole(findBank("grubo.chr"), bytes)) h.graphics = hashBytes(bytes);
+    if (readWhole(findBank("GRUBO.SND"), bytes)) h.sound = hashBytes(bytes);
     return h;
 }
 

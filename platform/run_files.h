@@ -25,8 +25,9 @@ bool isPlainRunFileName(const std::string& name);
 // file was refused or could not be written whole.
 bool writeRunFiles(const std::string& directory, const std::vector<RunFile>& files);
 
-// 64-bit FNV-1a of the two banks in the current files directory, as 16 hexadecimal digits ("" for a
-// bank that cannot be read), so two machines can tell whether they draw and sound the same.
+// 64-bit FNV-1a of the two banks the program reads (wherever findBank finds them), as 16
+// hexadecimal digits ("" for a bank that cannot be read), so two machines can tell whether they
+// draw and sound the same.
 struct BankHashes {
     std::string graphics, sound;
     bool operator==(const BankHashes&) const = default;

@@ -29,14 +29,6 @@ std::string_view nextWord(std::string_view line, size_t& at) {
     return line.substr(start, at - start);
 }
 
-FILE* recordFile = nullptr;
-bool recordTried = false;
-
-void closeRecording() {
-    if (recordFile) fclose(recordFile);
-    recordFile = nullptr;
-}
-
 // Turns lines into events, keeping only what each event needs.
 class ScriptParser {
 public:
@@ -48,6 +40,9 @@ public:
         size_t at = 0;
         const std::string_view tickText = nextWord(text, at);
         if (tickText.empty() || tickText[0] == '#') return;
+        // The head of a recording (what the run starts from) is for --replay, not for the events.
+        if (tickText == "arg" || tickText == "env" || tickText == "bank" || tickText == "file" || tickText == "data")
+            return;
         long long tick;
         if (!parseNumber(tickText, tick) || tick < 0) return complain("no tick");
         ScriptEvent e{};
@@ -134,6 +129,8 @@ private:
             e.name = uint32_t(script_.names.size());
             script_.names.append(a[0]);
             script_.names.push_back(0);
+        } else if (verb == "end") {
+            e.kind = ScriptEvent::end;
         } else if (verb == "clock") {
             if (!parseTime(std::string(a[0]), e.time)) return complain("bad clock");
             e.kind = ScriptEvent::clock;
@@ -212,28 +209,6 @@ bool readScript(const std::string& fileName, Script& script) {
     fclose(in);
     script = parser.finish();
     return true;
-}
-
-bool recording() {
-    if (!recordTried) {
-        recordTried = true;
-        const char* name = getenv("GRUBO_RECORD");
-        if (name && *name) {
-            recordFile = fopen(name, "w");
-            if (!recordFile) fprintf(stderr, "cannot write the recording %s\n", name);
-            else {
-                fprintf(recordFile, "# recorded session: replay with GRUBO_HEADLESS=1 GRUBO_SCRIPT=<this file>\n");
-                addExitHook(closeRecording);
-            }
-        }
-    }
-    return recordFile != nullptr;
-}
-
-void recordLine(const std::string& line) {
-    if (!recording()) return;
-    fprintf(recordFile, "%s\n", line.c_str());
-    fflush(recordFile);
 }
 
 }  // namespace platform::detail

@@ -20,7 +20,7 @@ struct ScriptEvent {
     TimeOfDay time{};       // clock
     uint32_t name = 0;      // shot: where its file name starts in Script::names
     uint16_t x = 0;         // mouse: 0..639
-    enum Kind : uint8_t { press, release, mouse, shot, clock } kind = press;
+    enum Kind : uint8_t { press, release, mouse, shot, clock, end } kind = press;
     uint8_t keyCode = 0;    // press, release
     uint8_t y = 0;          // mouse: 0..199
     uint8_t buttons = 0;    // mouse: bit 0 left, bit 1 right

@@ -104,6 +104,7 @@ private:
             case ScriptEvent::mouse: mouseEvent(e.x, e.y, e.buttons); return true;
             case ScriptEvent::shot: writeScreenshot(startPath(shotNames_.c_str() + e.name)); return false;
             case ScriptEvent::clock: return false;
+            case ScriptEvent::end: exitProgram(0);  // where the recorded run ended
         }
         return false;
     }
