@@ -24,10 +24,13 @@ constexpr int mapCells = mapColumns * mapRows;
 constexpr uint8_t blockedCell = 0;
 constexpr uint8_t openCost = 1;
 constexpr uint8_t dirtCost = 4;        // digging through is slow, but far better than no way at all
+constexpr uint8_t nearRockExtra = 1;   // a worm is two cells wide: beside rock it may not fit
+constexpr uint8_t avoidedCost = 5;     // where it was held fast before
+constexpr uint8_t highestCost = 5;
 constexpr int rockPixelsBlocking = 8;  // of a cell's 36: a worm no longer fits past
 constexpr int dirtPixelsCosting = 12;
 constexpr uint16_t unreached = 0xFFFF;
-// Dial's buckets: every step costs less than this.
+// Dial's buckets: every step (at most highestCost x 3) costs less than this.
 constexpr int costBuckets = 16;
 constexpr int stepEntries = 8 * mapCells + 1;
 
@@ -41,6 +44,8 @@ constexpr int ropeThrowCooldown = 12;
 constexpr int ropePullFrames = 90;
 constexpr int hookFlightFrames = 25;
 constexpr int stuckFrames = 40;
+constexpr int escapeFrames = 30;
+constexpr int escapeKinds = 3;  // the rope up and over, digging up, backing off with a jump
 constexpr int straightUp = 64;
 // A fight that does the other worm no harm for this long (a shot that misses after all, an aim
 // that cannot settle) gives way to the plan for a while.
@@ -62,6 +67,8 @@ struct Memory {
     int ropeFrames;
     int ropeCooldown;
     int stuckX, stuckY, stuckCount;
+    int escapeLeft, escapeKind, escapes;
+    uint8_t avoid[mapCells];  // cells where it was held fast: the plan goes round them
     int fightFrames;      // frames aimed at the other worm since its health last fell
     int otherHealth;
     int fightPause;       // frames left of going on with the plan instead
@@ -105,11 +112,22 @@ void measureTerrain() {
             cellCost[row * mapColumns + column] = cost;
         }
     }
+    for (int row = 0; row < mapRows; ++row)
+        for (int column = 0; column < mapColumns; ++column) {
+            uint8_t& cost = cellCost[row * mapColumns + column];
+            if (cost == blockedCell) continue;
+            bool nearRock = false;
+            for (int ny = row - 1; ny <= row + 1; ++ny)
+                for (int nx = column - 1; nx <= column + 1; ++nx)
+                    if (nx >= 0 && ny >= 0 && nx < mapColumns && ny < mapRows && cellCost[ny * mapColumns + nx] == blockedCell)
+                        nearRock = true;
+            if (nearRock) cost = uint8_t(cost + nearRockExtra);
+        }
 }
 
 // Distances from the goal cell to every cell, over the cells a worm can cross (Dial's algorithm:
 // integer costs below costBuckets, so a ring of buckets orders the cells).
-void measureDistances(Field& f, int goalCell) {
+void measureDistances(Field& f, int goalCell, const uint8_t* avoid) {
     for (uint16_t& d : f.distance) d = unreached;
     int head[costBuckets];
     for (int& h : head) h = -1;
@@ -136,8 +154,9 @@ void measureDistances(Field& f, int goalCell) {
                 for (int nx = cx - 1; nx <= cx + 1; ++nx) {
                     if ((nx == cx && ny == cy) || nx < 0 || ny < 0 || nx >= mapColumns || ny >= mapRows) continue;
                     const int next = ny * mapColumns + nx;
-                    const uint8_t cost = cellCost[next];
+                    uint8_t cost = cellCost[next];
                     if (cost == blockedCell) continue;
+                    if (avoid[next]) cost = avoidedCost;
                     const bool diagonal = nx != cx && ny != cy;
                     // No corner cut between two cells of rock.
                     if (diagonal && (cellCost[cy * mapColumns + nx] == blockedCell ||
@@ -364,7 +383,7 @@ void throwRope(const Worm& w, int a, Keys& k) {
     }
 }
 
-void moveToward(int i, Memory& m, int wx, int wy, bool stuck, Keys& k) {
+void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     const Worm& w = worms[i];
     const int x = wormPixelX(w), y = wormPixelY(w);
     const int dx = wx - x, dy = wy - y;
@@ -398,10 +417,28 @@ void moveToward(int i, Memory& m, int wx, int wy, bool stuck, Keys& k) {
         throwRope(w, throwAt, k);
         return;
     }
-    // Held fast against rock: the rope, up and over to the side of the way.
-    if (stuck && m.ropeCooldown == 0) {
-        throwRope(w, dx >= 0 ? straightUp + 20 : straightUp - 20, k);
-        return;
+    // Held fast: the rope up and over to the side of the way, digging upward that way, or
+    // backing off with a jump, in turn.
+    if (m.escapeLeft > 0) {
+        --m.escapeLeft;
+        const int upAndOver = dx >= 0 ? straightUp + 20 : straightUp - 20;
+        if (m.escapeKind == 0 && m.ropeCooldown == 0) {
+            throwRope(w, upAndOver, k);
+            return;
+        }
+        if (m.escapeKind == 1) {
+            steerAim(w, upAndOver, k);
+            if (!k.held[actionMoveLeft] && !k.held[actionMoveRight] && (frameCounter & 1)) {
+                press(k, actionMoveLeft);
+                press(k, actionMoveRight);
+            }
+            return;
+        }
+        if (m.escapeKind == 2) {
+            press(k, dx >= 0 ? actionMoveLeft : actionMoveRight);
+            if (w.blockedDown > 0) press(k, actionJump);
+            return;
+        }
     }
     if (ahead == 1) {
         // Dirt in the way: aim along it and dig, stepping into the tunnel between digs.
@@ -519,7 +556,7 @@ void updateHardCpuPlayer(int i) {
         // Each player plans on its own frames, so one frame never carries both plans.
         if (!m.field.valid || (frameCounter + i * planInterval / 2) % planInterval == 0) {
             measureTerrain();
-            measureDistances(m.field, cellOf(goal.x, goal.y));
+            measureDistances(m.field, cellOf(goal.x, goal.y), m.avoid);
             m.plannedAt = frameCounter;
         }
     }
@@ -561,6 +598,15 @@ void updateHardCpuPlayer(int i) {
     }
     int wx, wy;
     nextWaypoint(m.field, x, y, goal.x, goal.y, wx, wy);
-    moveToward(i, m, wx, wy, m.stuckCount > stuckFrames, k);
+    if (m.stuckCount > stuckFrames) {
+        // The plan led into something the map does not show: keep off it from now on, plan again
+        // at once, and try one way of getting loose.
+        m.avoid[cellOf(wx, wy)] = 1;
+        m.field.valid = false;
+        m.stuckCount = 0;
+        m.escapeLeft = escapeFrames;
+        m.escapeKind = m.escapes++ % escapeKinds;
+    }
+    moveToward(i, m, wx, wy, k);
     writeKeys(i, k);
 }
