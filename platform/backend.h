@@ -40,8 +40,12 @@ Backend* makeHeadlessBackend();
 Backend* makeWatchedScript(Backend* window);
 // The back end in use (a headless one for code that runs without startMachine).
 Backend& currentBackend();
-// The window back end; its window carries the title.
+// The window back end; its window carries the title. It lives in a module loaded on the first
+// call, whose one entry point makes it.
 Backend* makeSdlBackend(const char* title);
+constexpr const char* windowModuleName = "grubo-window.so";
+constexpr const char* windowModuleEntry = "gruboMakeWindowBackend";
+using WindowModuleEntry = Backend* (*)(const char* title);
 
 // State shared between the machine and its back ends.
 extern uint64_t tickCounter;
@@ -69,6 +73,8 @@ void overrideLastConsoleChar(uint8_t character);
 // Renders the screen as shown now into 0xRRGGBB pixels: the graphics page through the DAC at
 // 320 x 200, or the text page at 640 x 400. Returns the width and height.
 void renderScreen(uint32_t* pixels, int& width, int& height);
+// True when the page shown, its mode or the palette changed since the last call.
+bool screenChangedSinceLastLook();
 constexpr int maxScreenPixels = 640 * 400;
 
 // The recorder of GRUBO_RECORD: every input event and clock read, stamped with its tick.

@@ -434,6 +434,19 @@ void getDacEntry(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
 
 namespace detail {
 
+bool screenChangedSinceLastLook() {
+    static uint16_t shownMode = 0xFFFF;
+    static uint8_t shownPage[sizeof graphics], shownDac[sizeof dac];
+    const uint8_t* page = currentMode == 0x13 ? graphics : text;
+    const size_t bytes = currentMode == 0x13 ? sizeof graphics : sizeof text;
+    if (shownMode == currentMode && memcmp(shownPage, page, bytes) == 0 && memcmp(shownDac, dac, sizeof dac) == 0)
+        return false;
+    shownMode = currentMode;
+    memcpy(shownPage, page, bytes);
+    memcpy(shownDac, dac, sizeof dac);
+    return true;
+}
+
 void renderScreen(uint32_t* pixels, int& width, int& height) {
     auto rgb = [](const uint8_t* e) {
         auto c = [](uint8_t v) { return uint32_t(v & 63) * 255 / 63; };

@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/sdl/audio_device.h"
+#include "platform/sdl/picture.h"
 #include "platform/sound_output.h"
 
 namespace platform::detail {
@@ -60,11 +61,6 @@ uint8_t keyCodeOf(SDL_Scancode s) {
     return 0;
 }
 
-[[noreturn]] void cannotOpenWindow(const char* why) {
-    fprintf(stderr, "cannot open a window: %s (GRUBO_HEADLESS=1 runs without one)\n", why);
-    std::exit(1);
-}
-
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const char* title) {
@@ -76,33 +72,20 @@ public:
         const char* asked = getenv("SDL_VIDEODRIVER");
         if ((driver == "offscreen" || driver == "dummy") && !(asked && strstr(asked, driver.c_str())))
             cannotOpenWindow(("no display (SDL fell back to its " + driver + " video driver)").c_str());
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) cannotOpenWindow(SDL_GetError());
-        // Waiting for the display's own retrace would hold the game to the display's rate, so it
-        // is used only where the display refreshes at least as often as the game's 70 Hz; on a
-        // slower display frames are shown as they come.
-        SDL_DisplayMode mode;
-        const bool fastDisplay = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 70;
-        renderer_ = SDL_CreateRenderer(window_, -1,
-                                       SDL_RENDERER_ACCELERATED | (fastDisplay ? SDL_RENDERER_PRESENTVSYNC : 0));
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        textures_[0] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
-        textures_[1] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 400);
+        picture_.open(title);
         SDL_StartTextInput();
         next_ = Clock::now();
-        present();
     }
 
     void tick() override {
         ++tickCounter;
-        present();
         const auto period = std::chrono::nanoseconds(1000000000 / 70);
         next_ += period;
         const auto now = Clock::now();
         if (next_ < now - period * 4) next_ = now;  // fell far behind: start counting afresh
-        else if (next_ > now) std::this_thread::sleep_until(next_);
+        picture_.logTick(tickCounter);
+        picture_.frameFinished(next_);
+        if (next_ > Clock::now()) std::this_thread::sleep_until(next_);
         pump();
     }
 
@@ -110,16 +93,17 @@ public:
 
     void tickWithoutWait() override {
         ++tickCounter;
+        picture_.logTick(tickCounter);
         pump();
-        // Unthrottled frames are shown at most as often as the monitor would.
-        if (Clock::now() - lastPresent_ > std::chrono::milliseconds(14)) present();
+        // Unthrottled frames are shown at most as often as the display refreshes.
+        picture_.showIfDue();
         next_ = Clock::now();
     }
 
     void poll() override {
         pump();
         // A program that only polls still shows what it writes.
-        if (Clock::now() - lastPresent_ > std::chrono::milliseconds(15)) present();
+        picture_.showIfDue();
     }
 
     TimeOfDay timeOfDay() override {
@@ -133,55 +117,22 @@ public:
     void speakerStart(uint32_t rate) override { audio_.start(rate); }
     void speakerPlay(const int16_t* samples, size_t count) override { audio_.play(samples, count); }
 
-    void modeChanged() override { present(); }
+    void modeChanged() override { picture_.invalidate(); }
 
     void ignoreUserInput() override { userInputIgnored_ = true; }
 
     void shutdown() override {
         audio_.stop();
-        SDL_DestroyRenderer(renderer_);
-        SDL_DestroyWindow(window_);
+        picture_.close();
         SDL_Quit();
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
-    void present() {
-        static uint32_t pixels[maxScreenPixels];
-        int w = 0, h = 0;
-        renderScreen(pixels, w, h);
-        SDL_Texture* tex = textures_[w == 320 ? 0 : 1];
-        SDL_UpdateTexture(tex, nullptr, pixels, w * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        const SDL_Rect dst = pictureRect();
-        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
-        SDL_RenderPresent(renderer_);
-        lastPresent_ = Clock::now();
-    }
-
-    // The picture keeps the 4:3 shape of the monitor, centred in the window.
-    SDL_Rect pictureRect() {
-        int ww, wh;
-        SDL_GetRendererOutputSize(renderer_, &ww, &wh);
-        int w = ww, h = ww * 3 / 4;
-        if (h > wh) {
-            h = wh;
-            w = wh * 4 / 3;
-        }
-        return {(ww - w) / 2, (wh - h) / 2, w, h};
-    }
+    using Clock = SdlPicture::Clock;
 
     void updateMouse(int windowX, int windowY) {
-        int ww, wh, ow, oh;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        const double sx = ww ? double(ow) / ww : 1, sy = wh ? double(oh) / wh : 1;
-        const SDL_Rect r = pictureRect();
-        int x = int((windowX * sx - r.x) * 640 / r.w), y = int((windowY * sy - r.y) * 200 / r.h);
-        x = x < 0 ? 0 : x > 639 ? 639 : x;
-        y = y < 0 ? 0 : y > 199 ? 199 : y;
+        int x, y;
+        picture_.driverPoint(windowX, windowY, x, y);
         setMouse(x, y, mouseButtons_);
     }
 
@@ -236,8 +187,7 @@ private:
                     const bool down = e.type == SDL_KEYDOWN;
                     const SDL_Scancode s = e.key.keysym.scancode;
                     if (down && s == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
-                        fullscreen_ = !fullscreen_;
-                        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        picture_.toggleFullScreen();
                         swallowEnter_ = true;
                         break;
                     }
@@ -283,24 +233,26 @@ private:
                     setMouse(mouseX_, mouseY_, b);
                     break;
                 }
-                case SDL_WINDOWEVENT: present(); break;
+                case SDL_WINDOWEVENT: picture_.invalidate(); break;
                 default: break;
             }
         }
     }
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* textures_[2] = {};
+    SdlPicture picture_;
     SdlAudioDevice audio_;
-    Clock::time_point next_, lastPresent_;
+    Clock::time_point next_;
     int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
-    bool fullscreen_ = false, swallowEnter_ = false, userInputIgnored_ = false;
+    bool swallowEnter_ = false, userInputIgnored_ = false;
     bool volumeKeyHeld_[2][2] = {};
 };
 
 }  // namespace
 
-Backend* makeSdlBackend(const char* title) { return new SdlBackend(title); }
-
 }  // namespace platform::detail
+
+// The module's entry point (see platform/window_module.cpp).
+extern "C" __attribute__((visibility("default"))) platform::detail::Backend* gruboMakeWindowBackend(
+    const char* title) {
+    return new platform::detail::SdlBackend(title);
+}
