@@ -41,8 +41,8 @@ inline bool clipImage(int x, int y, int width, int height, ClipWindow& w) {
 }
 
 // Ink is drawn pixel by pixel through ink.pixel(destination, colour). Every destination pixel
-// depends only on itself and its image pixel, so a whole unclipped row of a 16-pixel image can be
-// done at once by ink.row, with the same result as its 16 pixels one by one.
+// depends only on itself and its image pixel, so a whole unclipped row of a 16- or 7-pixel image
+// can be done at once by ink.row, with the same result as its pixels one by one.
 template <typename Ink>
 inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t* viewport,
                       const uint8_t* image, const Ink& ink) {
@@ -55,6 +55,20 @@ inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8
             auto* dst = reinterpret_cast<__m128i*>(viewport + (y + r) * frameWidth + x);
             const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
             _mm_storeu_si128(dst, ink.row(_mm_loadu_si128(dst), src, blank));
+        }
+        return;
+    }
+    // The 7-pixel images (shots, fragments, bonuses) the same way, moving exactly their 7 bytes.
+    if (width == 7 && w.colBegin == 0 && w.colEnd == 7) {
+        for (int r = w.rowBegin; r < w.rowEnd; ++r) {
+            uint64_t srcBytes = 0, dstBytes = 0;
+            uint8_t* dst = viewport + (y + r) * frameWidth + x;
+            std::memcpy(&srcBytes, image + r * 7, 7);
+            std::memcpy(&dstBytes, dst, 7);
+            const __m128i src = _mm_cvtsi64_si128(static_cast<long long>(srcBytes));
+            const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
+            dstBytes = static_cast<uint64_t>(_mm_cvtsi128_si64(ink.row(_mm_cvtsi64_si128(static_cast<long long>(dstBytes)), src, blank)));
+            std::memcpy(dst, &dstBytes, 7);
         }
         return;
     }

@@ -407,11 +407,14 @@ void moveCamera(int view) {
 }
 
 void drawMiniMap() {
-    for (int c = 0; c < miniMapColumns; ++c) {
-        // The last sample column would lie past the arena's edge; it shows the edge column.
-        int ax = 5 + 10 * c < arenaWidth ? 5 + 10 * c : arenaWidth - 1;
-        for (int r = 0; r < miniMapRows; ++r)
-            frameBuffer[(miniMapY + r) * frameWidth + miniMapX + c] = arenaPixel(ax, 5 + 10 * r);
+    // Row by row, so each arena row sampled is read once from left to right.
+    for (int r = 0; r < miniMapRows; ++r) {
+        const uint8_t* row = arena.rows[5 + 10 * r];
+        uint8_t* dot = frameBuffer + (miniMapY + r) * frameWidth + miniMapX;
+        for (int c = 0; c < miniMapColumns; ++c) {
+            // The last sample column would lie past the arena's edge; it shows the edge column.
+            dot[c] = row[5 + 10 * c < arenaWidth ? 5 + 10 * c : arenaWidth - 1];
+        }
     }
     for (int e = 0; e < wormCount; ++e) {
         const Worm& w = worms[e];

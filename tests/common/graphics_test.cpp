@@ -168,10 +168,10 @@ TEST(Blit, BehindShowsOnlyOverDarkAndChosenColours) {
 // ---------------------------------------------------------------------------------------------
 // Worm and muzzle-flash windows
 
-// A whole unclipped row of a 16-pixel image is drawn at once; it must give what the pixel rule
-// gives pixel by pixel, over every destination colour and under image colours of every kind
+// A whole unclipped row of a 16- or 7-pixel image is drawn at once; it must give what the pixel
+// rule gives pixel by pixel, over every destination colour and under image colours of every kind
 // (transparent ones among them).
-TEST(Blit, SixteenPixelRowsFollowThePixelRule) {
+TEST(Blit, WholeImageRowsFollowThePixelRule) {
     struct Case { const char* name; int op; uint8_t low, high, delta; };
     const Case cases[] = {{"sprite", 0, 0, 0, 0}, {"shadow", 1, 160, 163, 4}, {"shadow wrapping", 1, 250, 255, 9},
                           {"behind", 2, 160, 167, 0}, {"behind, empty range", 2, 200, 100, 0}};
@@ -185,12 +185,15 @@ TEST(Blit, SixteenPixelRowsFollowThePixelRule) {
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x) f.at(30 + x, 40 + y) = static_cast<uint8_t>(y * 16 + x + shift);
             const std::vector<uint8_t> before = f.frame;
-            if (c.op == 0) blitSprite(30, 40, 16, 16, f.view(), img.data());
-            if (c.op == 1) blitShadow(30, 40, 16, 16, c.low, c.high, c.delta, f.view(), img.data());
-            if (c.op == 2) blitBehind(30, 40, 16, 16, c.low, c.high, f.view(), img.data());
+            // A 16 x 16 image over the square, and a 7 x 7 one (its rows 7 apart) over its corner.
+            const int size = shift % 2 ? 7 : 16;
+            if (c.op == 0) blitSprite(30, 40, size, size, f.view(), img.data());
+            if (c.op == 1) blitShadow(30, 40, size, size, c.low, c.high, c.delta, f.view(), img.data());
+            if (c.op == 2) blitBehind(30, 40, size, size, c.low, c.high, f.view(), img.data());
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x) {
-                    const uint8_t d = static_cast<uint8_t>(y * 16 + x + shift), p = img[y * 16 + x];
+                    const bool covered = x < size && y < size;
+                    const uint8_t d = static_cast<uint8_t>(y * 16 + x + shift), p = covered ? img[y * size + x] : 0;
                     uint8_t want = d;
                     const bool inRange = d >= c.low && d <= c.high;
                     if (p != 0 && c.op == 0) want = p;
