@@ -144,6 +144,53 @@ TEST_F(Machine, AnUnfinishedWriteLeavesTheOldFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
+TEST_F(Machine, ASaveNeverWritesThroughALinkPlantedUnderItsTemporaryName) {
+    writeFile("A.DAT", "old");
+    writeFile("outside.txt", "untouched");
+    const std::string temporary = ".grubo-save-" + std::to_string(getpid()) + "-A.DAT";
+    fs::create_symlink("outside.txt", temporary);
+    std::string why;
+    EXPECT_FALSE(platform::saveFile("A.DAT", "new", 3, why));
+    EXPECT_FALSE(why.empty());
+    std::ifstream a("A.DAT"), outside("outside.txt");
+    std::string s, t;
+    a >> s;
+    outside >> t;
+    EXPECT_EQ(s, "old");
+    EXPECT_EQ(t, "untouched");
+}
+
+TEST_F(Machine, AFileWhoseModeForbidsWritingOrThatIsNoFileIsNotReplaced) {
+    writeFile("RO.DAT", "old");
+    fs::permissions("RO.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directory("DIR.DAT");
+    std::string why;
+    EXPECT_FALSE(platform::saveFile("ro.dat", "new", 3, why));
+    EXPECT_EQ(why, "it is read-only");
+    EXPECT_FALSE(platform::saveFile("DIR.DAT", "new", 3, why));
+    EXPECT_EQ(why, "it is not a regular file");
+    EXPECT_TRUE(platform::saveFile("NEW.DAT", "new", 3, why)) << why;
+    // Only the files themselves: no temporary file is left by the refusals.
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+}
+
+TEST_F(Machine, AnEndlessLineKeepsItsFirstCharactersAndTheNextLineFollows) {
+    writeFile("names.dat", "Ann" + std::string(1 << 20, 'x') + "\r\nBob\r\n");
+    platform::DosFile f;
+    ASSERT_EQ(f.open("names.dat"), platform::OpenResult::opened);
+    std::string line;
+    ASSERT_TRUE(f.readLine(line));
+    EXPECT_EQ(line.size(), platform::maxTextLine);
+    EXPECT_EQ(line.substr(0, 4), "Annx");
+    ASSERT_TRUE(f.readLine(line));
+    EXPECT_EQ(line, "Bob");
+    EXPECT_FALSE(f.readLine(line));
+    // Not files: nothing to read, and never taken for missing.
+    fs::create_directory("dir.dat");
+    EXPECT_EQ(platform::DosFile().open("dir.dat"), platform::OpenResult::unreadable);
+    EXPECT_EQ(platform::DosFile().open("none.dat"), platform::OpenResult::missing);
+}
+
 TEST_F(Machine, FindFilesMatchesThePatternInAStableOrder) {
     for (const char* n : {"b.lev", "A.LEV", "c.txt", "Zed.Lev"}) writeFile(n, "");
     fs::create_directory("dir.lev");
