@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "common/arena.h"
@@ -116,7 +117,7 @@ struct BusyRound {
     }
 };
 
-void measureFrames(benchmark::State& state, BusyRound& round) {
+double measureFrames(benchmark::State& state, BusyRound& round) {
     std::chrono::duration<double, std::milli> spent{0};
     for (auto _ : state) {
         round.restore();
@@ -127,7 +128,9 @@ void measureFrames(benchmark::State& state, BusyRound& round) {
         benchmark::DoNotOptimize(frameBuffer[100 * 320 + 100]);
         spent += std::chrono::steady_clock::now() - start;
     }
-    state.counters["frame_share"] = spent.count() / static_cast<double>(state.iterations()) / frameMilliseconds;
+    const double perFrame = spent.count() / static_cast<double>(state.iterations());
+    state.counters["frame_share"] = perFrame / frameMilliseconds;
+    return perFrame;
 }
 
 void BM_BusyFrame(benchmark::State& state) {
@@ -153,5 +156,30 @@ void BM_BusyFramePushingShots(benchmark::State& state) {
     measureFrames(state, round);
 }
 BENCHMARK(BM_BusyFramePushingShots)->Unit(benchmark::kMicrosecond);
+
+// The busy frame with only the first N shot slots busy: how the frame grows with the live shots.
+// At 601 the counters compare the cost of a shot added between 300 and 601 with one added
+// between 50 and 150 (growth_ratio); a frame whose work per shot grew with the number of shots
+// would show it there.
+constexpr int liveShotCounts[] = {0, 50, 150, 300, 601};
+double frameWithShots[std::size(liveShotCounts)];
+
+void BM_FrameWithLiveShots(benchmark::State& state) {
+    BusyRound round;
+    const int live = static_cast<int>(state.range(0));
+    for (int i = live; i < shotSlots; ++i) shots[i].type = 0;
+    round.save();
+    const double perFrame = measureFrames(state, round);
+    for (size_t k = 0; k < std::size(liveShotCounts); ++k)
+        if (liveShotCounts[k] == live) frameWithShots[k] = perFrame;
+    if (live == 601 && frameWithShots[1] > 0 && frameWithShots[2] > 0 && frameWithShots[3] > 0) {
+        const double low = (frameWithShots[2] - frameWithShots[1]) / 100.0;
+        const double high = (frameWithShots[4] - frameWithShots[3]) / 301.0;
+        state.counters["us_per_shot_50_150"] = 1000.0 * low;
+        state.counters["us_per_shot_300_601"] = 1000.0 * high;
+        state.counters["growth_ratio"] = high / low;
+    }
+}
+BENCHMARK(BM_FrameWithLiveShots)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(50)->Arg(150)->Arg(300)->Arg(601);
 
 }  // namespace
