@@ -100,11 +100,15 @@ void applyShadow(int x0, int y0, int x1, int y1, bool shadowsOn) {
     x1 = std::min(x1, arenaWidth - 1 - shadowOffset);
     y0 = std::max(y0, shadowOffset);
     y1 = std::min(y1, arenaHeight - 1);
-    for (int x = x0; x <= x1; ++x) {
-        for (int y = y0; y <= y1; ++y) {
-            uint8_t pixel = arenaPixel(x, y);
-            uint8_t shaded = shadowedColour(pixel, arenaPixel(x + shadowOffset, y - shadowOffset));
-            if (shaded != pixel) setArenaPixel(x, y, shaded);
+    // Row by row, along the arena's memory. The order does not change the result: a caster counts
+    // only by being solid, and shading turns background into background, so a caster already
+    // shaded in this pass casts as it did before.
+    for (int y = y0; y <= y1; ++y) {
+        uint8_t* row = arena.rows[y];
+        const uint8_t* casters = arena.rows[y - shadowOffset] + shadowOffset;
+        for (int x = x0; x <= x1; ++x) {
+            const uint8_t shaded = shadowedColour(row[x], casters[x]);
+            if (shaded != row[x]) row[x] = shaded;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <vector>
 
 #include "common/arena.h"
 #include "tests/common/arena_fixture.h"
@@ -193,6 +194,36 @@ TEST_F(Shadows, FollowsTheTerrainBothWays) {
     applyShadow(190, 90, 210, 110, true);
     EXPECT_EQ(arenaPixel(200, 100), 161);
     EXPECT_EQ(arenaPixel(300, 100), 165) << "outside the box";
+}
+
+// The pass goes row by row; that it gives what a pass column by column gives (casters always
+// unshaded when read) rests on shading never making a caster solid or not: every background
+// colour and its other form are not solid. On random bytes, with a stripe of background and
+// rock for dense casting, both orders must agree pixel for pixel.
+TEST_F(Shadows, ShadingNeverChangesWhatCastsSoTheOrderOfThePassDoesNotMatter) {
+    for (int c = 160; c <= 167; ++c) ASSERT_FALSE(solidSet.contains(static_cast<uint8_t>(c))) << c;
+    uint32_t seed = 99;
+    for (int y = 0; y < arenaHeight; ++y)
+        for (int x = 0; x < arenaWidth; ++x) {
+            seed = seed * 134775813u + 1;
+            const uint8_t any = static_cast<uint8_t>(seed >> 24);
+            setArenaPixel(x, y, y < 100 ? any : static_cast<uint8_t>(seed >> 28 < 5 ? 20 : 160 + (seed >> 29)));
+        }
+    std::vector<uint8_t> byColumns(arenaWidth * arenaHeight);
+    for (int y = 0; y < arenaHeight; ++y)
+        for (int x = 0; x < arenaWidth; ++x) byColumns[y * arenaWidth + x] = arenaPixel(x, y);
+    int shaded = 0;
+    for (int x = 0; x + 3 < arenaWidth; ++x)
+        for (int y = 3; y < arenaHeight; ++y) {
+            uint8_t& p = byColumns[y * arenaWidth + x];
+            const uint8_t before = p;
+            p = shadowedColour(p, byColumns[(y - 3) * arenaWidth + x + 3]);
+            shaded += p != before;
+        }
+    ASSERT_GT(shaded, 10000);
+    applyShadow(0, 0, arenaWidth - 1, arenaHeight - 1, true);
+    for (int y = 0; y < arenaHeight; ++y)
+        for (int x = 0; x < arenaWidth; ++x) ASSERT_EQ(arenaPixel(x, y), byColumns[y * arenaWidth + x]) << x << "," << y;
 }
 
 }  // namespace
