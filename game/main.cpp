@@ -14,6 +14,7 @@ const platform::ProgramUsage usage = {
     "or two CPU players.",
     "Switches (letters in either case; a value follows without a space; unknown switches are ignored):\n"
     "  /R1, /R2                player 1 / player 2 is played by the CPU\n"
+    "  /C1, /C2                player 1 / player 2 is played by the hard CPU player\n"
     "  /1NAME, /2NAME          the name of player 1 / player 2 (at most 20 characters)\n"
     "  /LNAME                  play on the arena NAME.lev instead of a random one\n"
     "  /ONAME                  call the current option set NAME (at Quit grubo.opt names it, so\n"

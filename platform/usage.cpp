@@ -22,6 +22,8 @@ const ProgramOption settings[] = {
     {"GRUBO_CLOCK", "HH:MM:SS.CC", "headless: time of day at start (00:00:00.00)"},
     {"GRUBO_MAX_TICKS", "N", "headless: end with code 124 after N ticks of 1/70 s"},
     {"GRUBO_WAV", "FILE", "write everything the sound card plays to a WAV file"},
+    {"GRUBO_VOLUME", "N", "master volume 0..100 of the speakers (Ctrl+Minus / Ctrl+Plus in the window)"},
+    {"GRUBO_SPEAKER", "FILE", "write what the speakers get (after volume and limiter) to a WAV file"},
     {"GRUBO_DSP", "none|X.YY", "no sound card, or its DSP version (4.13)"},
     {"GRUBO_XMS_KB", "none|N", "no extended memory, or N KB of it (15360)"},
     {"GRUBO_CONV_KB", "N", "conventional memory for the program's blocks (560)"},
