@@ -4,6 +4,7 @@
 // uninstalled again. And `make clean`, which must leave the player's files alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/startup/options.h"
@@ -64,6 +65,11 @@ TEST(Install, InstalledProgramsFindTheirBanksKeepThePlayersFilesAndUninstallComp
     for (const char* f : {"bin/grubo", "bin/grubolev", "share/grubo/grubo.chr", "share/grubo/GRUBO.SND",
                           "share/applications/grubo.desktop", "share/applications/grubolev.desktop"})
         EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
+    // The window's back end, which the programs load only when they open a window.
+    const std::vector<fs::path> installedFiles = filesUnder(dest);
+    EXPECT_EQ(std::count_if(installedFiles.begin(), installedFiles.end(),
+                            [](const fs::path& p) { return p.filename() == "grubo-window.so"; }),
+              1);
     EXPECT_EQ(pngSize(prefix / "share/icons/hicolor/64x64/apps/grubo.png"), "64x64");
     EXPECT_EQ(pngSize(prefix / "share/icons/hicolor/128x128/apps/grubo.png"), "128x128");
     EXPECT_NE(readFile(prefix / "share/applications/grubo.desktop").find("\nExec=grubo\n"), std::string::npos);
