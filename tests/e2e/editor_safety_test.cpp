@@ -84,3 +84,19 @@ TEST(EditorSafety, AnEditorScriptThatEndsWithoutEscEndsAtOnceWithCode124) {
     EXPECT_TRUE(contains(r.err, "input script used up while the program waits for input")) << r.err;
     EXPECT_FALSE(contains(r.err, "GRUBO_MAX_TICKS")) << r.err;
 }
+
+TEST(EditorSafety, AReadOnlyDirectorySaysWhyAndKeepsThePromptOpen) {
+    Scratch s("editor-readonly");
+    asNobody(s, false);  // the directory stays root's: nobody cannot write in it
+    EditorScript k;
+    k.alt(31).type("cave").tap(e2e::keyEnter);
+    for (int i = 0; i < 4; ++i) k.tap(e2e::keyBackspace);
+    k.type("other").tap(e2e::keyEnter);
+    k.tap(e2e::keyEsc).tap(e2e::keyEsc);
+    const auto r = s.run("grubolev", k.text());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Both names were tried in the same prompt, each refused with its reason.
+    EXPECT_TRUE(contains(r.err, "Arena not saved: Permission denied\nArena not saved: Permission denied")) << r.err;
+    EXPECT_FALSE(fs::exists(s / "CAVE.lev"));
+    EXPECT_FALSE(fs::exists(s / "OTHER.lev"));
+}

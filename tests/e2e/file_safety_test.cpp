@@ -62,6 +62,19 @@ TEST(FileSafety, NamesFromTheCommandLineAndGruboOptStayInTheDirectory) {
     EXPECT_EQ(saved.substr(146, 5), std::string("\x04" "CAVE", 5));
 }
 
+TEST(FileSafety, AGruboOptNamingAPathOrAHiddenFileNamesNoSet) {
+    for (const char* line : {"/tmp/x", "../OUT", ".HIDDEN", "A.B"}) {
+        SCOPED_TRACE(line);
+        Scratch s("grubo-opt");
+        writeFile(s / "grubo.opt", std::string(line) + "\r\n");
+        const auto r = s.run("grubo", anyKey);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(contains(r.err, "is not a plain file name; no set is named")) << r.err;
+        EXPECT_EQ(readFile(s / "grubo.opt"), "GRUBO\r\n");
+        EXPECT_EQ(readFile(s / "GRUBO.dat"), defaultBytes());
+    }
+}
+
 TEST(FileSafety, StaleTemporaryFilesOfEndedRunsAreRemovedAtStart) {
     Scratch s("stale");
     const std::string stale = ".grubo-save-" + std::to_string(endedProcess()) + "-GRUBO.dat";
