@@ -88,6 +88,22 @@ void glideToward(int16_t& camera, int target) {
     else if (camera > target) --camera;
 }
 
+// The frame is cleared only where the views leave it: both views are copied whole from the
+// arena right after, on every frame that is drawn.
+static_assert(viewOriginX[0] + viewSize <= viewOriginX[1] && viewOriginX[1] + viewSize <= frameWidth);
+void clearAroundViews() {
+    for (int y = 0; y < viewSize; ++y) {
+        uint8_t* row = frameBuffer + y * frameWidth;
+        int x = 0;
+        for (int v = 0; v < viewCount; ++v) {
+            std::memset(row + x, 0, size_t(viewOriginX[v] - x));
+            x = viewOriginX[v] + viewSize;
+        }
+        std::memset(row + x, 0, size_t(frameWidth - x));
+    }
+    std::memset(frameBuffer + viewSize * frameWidth, 0, size_t((frameHeight - viewSize) * frameWidth));
+}
+
 void copyArenaWindow(int view) {
     const uint8_t* source = arena.rows[cameraY[view]] + cameraX[view];
     uint8_t* destination = viewport(view);
@@ -426,7 +442,7 @@ void drawMiniMap() {
 
 void renderFrame() {
     drawing = isDrawFrame();
-    if (drawing) clearFrame(frameBuffer);
+    if (drawing) clearAroundViews();
     for (int view = 0; view < viewCount; ++view) {
         moveCamera(view);
         if (drawing) {
