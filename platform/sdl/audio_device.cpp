@@ -19,6 +19,13 @@ void SdlAudioDevice::start(uint32_t rate) {
     if (device_ && rate == rate_) return;
     stop();
     rate_ = rate;
+    // Sound is opened on its own, so a machine without any audio device still gets its window.
+    if (failed_) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+        failed_ = true;
+        return;
+    }
     SDL_AudioSpec want{}, have{};
     want.freq = int(rate);
     want.format = AUDIO_S16SYS;
@@ -27,7 +34,8 @@ void SdlAudioDevice::start(uint32_t rate) {
     want.callback = nullptr;  // queued
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        if (!failed_) fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+        fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         failed_ = true;
         return;
     }
@@ -47,7 +55,10 @@ void SdlAudioDevice::play(const int16_t* samples, size_t count) {
 }
 
 void SdlAudioDevice::stop() {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     device_ = 0;
 }
 

@@ -64,7 +64,7 @@ uint8_t keyCodeOf(SDL_Scancode s) {
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const char* title) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) cannotOpenWindow(SDL_GetError());
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) cannotOpenWindow(SDL_GetError());
         // Without a display SDL falls back, without a word, to a video driver that shows nothing;
         // the program would then wait for a key nobody can give. Only a driver asked for by name
         // counts as a window.

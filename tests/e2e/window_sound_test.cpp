@@ -1,6 +1,7 @@
 // The window plays the same game as headless: the card is played on the game's own ticks, so the
 // audio device (SDL's dummy driver, or its disk driver that writes what it was given) changes
-// nothing of what is shown, and GRUBO_WAV and GRUBO_SPEAKER are written the same in both.
+// nothing of what is shown, nor does having no audio device at all, and GRUBO_WAV and GRUBO_SPEAKER
+// are written the same in both.
 #include <gtest/gtest.h>
 
 #include "game/startup/options.h"
@@ -62,4 +63,5 @@ TEST_P(WindowSound, TheWindowShowsAndSoundsWhatHeadlessDoes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, WindowSound, ::testing::Values("dummy", "disk"));
+// "none" names no driver SDL has: the window plays without any audio device.
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowSound, ::testing::Values("dummy", "disk", "none"));
