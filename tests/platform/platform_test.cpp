@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -189,6 +190,31 @@ TEST_F(Machine, AnEndlessLineKeepsItsFirstCharactersAndTheNextLineFollows) {
     fs::create_directory("dir.dat");
     EXPECT_EQ(platform::DosFile().open("dir.dat"), platform::OpenResult::unreadable);
     EXPECT_EQ(platform::DosFile().open("none.dat"), platform::OpenResult::missing);
+}
+
+TEST_F(Machine, ASaveCutShortByCtrlCOrSigtermLeavesNoTemporaryFile) {
+    writeFile("A.DAT", "old");
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        EXPECT_EXIT(
+            {
+                setenv("GRUBO_HEADLESS", "1", 1);
+                unsetenv("GRUBO_SCRIPT");
+                platform::startMachine(0, nullptr);
+                platform::DosFile f;
+                f.create("A.DAT");
+                f.write("half", 4);
+                raise(signalNumber);
+                platform::waitRetrace();  // the break is taken here, through the exit chain
+                std::_Exit(1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        std::ifstream in("A.DAT");
+        std::string s;
+        in >> s;
+        EXPECT_EQ(s, "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(Machine, FindFilesMatchesThePatternInAStableOrder) {
