@@ -28,14 +28,14 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The programs, the banks, a desktop entry and an icon under PREFIX (DESTDIR is honoured). The
-# build is made first by `make`; a PREFIX other than the configured one configures again, so
-# the programs also look there for their banks.
+# The programs, the banks, desktop entries and an icon under PREFIX (DESTDIR is honoured). It
+# installs what `make` built and builds nothing itself when there is a build, so `sudo make
+# install` leaves no file of root's in the build; a PREFIX other than the configured one
+# configures and builds again, so that the programs also look there for their banks.
 install:
 	@[ -x $(BUILD)/grubo ] || $(MAKE) build
 	@grep -qx 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' $(BUILD)/CMakeCache.txt || \
-	  cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target grubo grubolev data icons
+	  { cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null && cmake --build $(BUILD) -j $(JOBS); }
 	DESTDIR='$(DESTDIR)' cmake --install $(BUILD)
 
 uninstall:
