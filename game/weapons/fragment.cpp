@@ -56,7 +56,7 @@ bool meetTerrain(int slot, const FragmentType& k, int foot, bool bouncedThisFram
     if (ny < 0) f.y = withWholePart(f.y, 0);
     if (nx > arenaWidth - 1) f.x = withWholePart(f.x, arenaWidth - 1);
     if (ny > bottomRow) f.y = withWholePart(f.y, bottomRow);
-    fragmentPlaced(slot);
+    fragmentMoved(slot);
     if (isSolidPixel(nx, ny) || ny >= bottomRow) {
         f.vx = 0;
         f.vy = 0;
@@ -144,7 +144,7 @@ void updateFragment(int slot) {
 
     f.x = wrapAdd(f.x, f.vx);
     f.y = wrapAdd(f.y, f.vy);
-    fragmentPlaced(slot);
+    fragmentMoved(slot);
     bool ended = false;
     bool bouncedThisFrame = k.bounce > 0 && bounceOffTerrain(f, k, foot);
     if (k.bleeds == 1 && k.bleedInterval > 0 && frameCounter % k.bleedInterval == 0)

@@ -10,7 +10,8 @@
 // velocities, which gives the same sums in any order.
 //
 // All of it follows the pools through the pool functions: every write of a shot's or fragment's
-// position or type byte in the game is followed by shotPlaced / fragmentPlaced. Code that writes
+// position or type byte in the game is followed by shotPlaced / fragmentPlaced (shotMoved /
+// fragmentMoved when only the position of a busy slot changed). Code that writes
 // slots directly (tests, the benchmark's restore, a soak) calls rebuildPoolIndexes afterwards.
 #pragma once
 
@@ -105,6 +106,16 @@ inline void shotPlaced(int slot) {
         slotBusy(shotBook, slot);
         neighbour_grid::shotCells.place(slot, neighbour_grid::cellOf(s.x, s.y));
     }
+}
+// After a write of the position alone of a busy slot whose type byte has not changed since it
+// was placed: only its cell can change.
+inline void shotMoved(int slot) {
+    const Shot& s = shots[slot];
+    neighbour_grid::shotCells.place(slot, neighbour_grid::cellOf(s.x, s.y));
+}
+inline void fragmentMoved(int slot) {
+    const Fragment& f = fragments[slot];
+    neighbour_grid::fragmentCells.place(slot, neighbour_grid::cellOf(f.x, f.y));
 }
 inline void fragmentPlaced(int slot) {
     const Fragment& f = fragments[slot];

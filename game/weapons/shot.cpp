@@ -240,7 +240,7 @@ void updateShot(int slot) {
         ++steps;
         s.x = wrapAdd(s.x, s.vx);
         s.y = wrapAdd(s.y, s.vy);
-        shotPlaced(slot);
+        shotMoved(slot);
         if (w.behaviour == behaviourSteerable) steer(s, w);
         else if (w.behaviour == behaviourSelfPropelled) propel(s, w);
         if (w.bounce > 0) bounceOffTerrain(s, w);
@@ -253,7 +253,7 @@ void updateShot(int slot) {
         if (s.type == 0) return;
         if (w.pushesObjects == 1) pushNeighbours(s, w);
         bool hasImpact = meetTerrain(s, w);
-        shotPlaced(slot);
+        shotMoved(slot);
         if (w.timer > 0) {
             s.timer = static_cast<int16_t>(s.timer - 1);
             if (s.timer < 0) hasImpact = true;
@@ -274,7 +274,7 @@ void updateShot(int slot) {
         if (const int32_t idle = stepsOnOnePixel(s, w, limit - steps); idle > 0) {
             s.x = wrapAdd(s.x, wrapMul(idle, s.vx));
             s.y = wrapAdd(s.y, wrapMul(idle, s.vy));
-            shotPlaced(slot);
+            shotMoved(slot);
             steps += idle;
             if (steps >= limit) return;
         }
