@@ -152,5 +152,9 @@ int main(int argc, char** argv) {
     put("fuzz_input_script", "every_verb.txt",
         "# a comment\n0 press 57\n1 release 57\n2 tap 28\n3 type Hello World\n4 mouse 320 100 1\n"
         "5 shot picture.png\n6 clock 12:34:56.78\n  7 tap 160\r\n");
+    put("fuzz_recording_head", "recording.txt",
+        "# recorded session\narg /1Zed\narg /R2\nenv GRUBO_CLOCK=10:11:12.13\nenv BLASTER\n"
+        "bank grubo.chr 0123456789abcdef\nfile grubo.opt 7\ndata R1JVQk8NCg==\nfile cave.lev 4\ndata ExMTEw==\n"
+        "0 clock 10:11:12.13\n1 press 57\n2 release 57\n3 end\n");
     return 0;
 }

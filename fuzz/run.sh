@@ -16,10 +16,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 declare -A max_len=(
   [fuzz_option_set]=512 [fuzz_option_name]=256 [fuzz_names]=4096 [fuzz_arena_file]=176500
   [fuzz_editor_level]=44100 [fuzz_graphics_bank]=35100 [fuzz_sound_bank]=65536 [fuzz_blaster]=256
-  [fuzz_input_script]=4096)
+  [fuzz_input_script]=4096 [fuzz_recording_head]=8192)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_option_set fuzz_option_name fuzz_names fuzz_arena_file fuzz_editor_level
-                                     fuzz_graphics_bank fuzz_sound_bank fuzz_blaster fuzz_input_script)
+                                     fuzz_graphics_bank fuzz_sound_bank fuzz_blaster fuzz_input_script
+                                     fuzz_recording_head)
 
 bank=()
 [ -f "$root/build/data/grubo.chr" ] && bank=(--bank "$root/build/data/grubo.chr")

@@ -28,6 +28,23 @@ std::string firstWord(const std::string& line, std::string& rest) {
     return line.substr(0, space);
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// An event line as the script reader takes it: a tick first, after any blanks.
+bool isEventLine(const std::string& line) {
+    size_t at = 0;
+    while (at < line.size() && isBlank(line[at])) ++at;
+    const size_t start = at;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+    return at > start && (at == line.size() || isBlank(line[at]));
+}
+
+bool isRunSetting(const std::string& name) {
+    for (const char* s : runSettings)
+        if (name == s) return true;
+    return false;
+}
+
 bool isNumber(const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -111,8 +128,9 @@ bool readRecordingHead(const std::string& fileName, RecordingHead& head, std::st
             continue;
         }
         if (!finishFile()) return false;
-        if (line.empty() || word[0] == '#') continue;
-        if (isNumber(word)) break;  // the events begin
+        if (isEventLine(line)) break;  // the events begin
+        if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" \t")] == '#')
+            continue;
         if (word == "arg") {
             head.arguments.push_back(rest);
         } else if (word == "env") {
@@ -191,8 +209,9 @@ void takeReplayOption(int& argc, char**& argv) {
 
     fprintf(stderr, "grubo: replaying %s with its own files, in %s\n", fileName.c_str(), scratchDirectory.c_str());
     for (const char* name : runSettings) unsetenv(name);
+    // Only the settings that shape a run are taken from a recording, whatever else it names.
     for (const auto& [name, value] : head.environment)
-        if (value) setenv(name.c_str(), value->c_str(), 1);
+        if (value && isRunSetting(name)) setenv(name.c_str(), value->c_str(), 1);
     setenv("GRUBO_SCRIPT", path.c_str(), 1);
 
     static std::vector<std::string> arguments;
