@@ -169,33 +169,47 @@ bool meetTerrain(Shot& s, const WeaponType& w) {
     return false;
 }
 
-// How many of the steps after this one can only move the shot, its pixel staying the one it is
-// on: at most `most`. The step just made has looked at this pixel as the next one (the terrain)
-// and as the current one (the worms); a step whose current and next pixel are this same pixel
-// again, and which has nothing else to do, does nothing but add the velocity. A laser slowed by
-// a blast would otherwise spend thousands of steps a frame on one pixel.
-int32_t stepsOnOnePixel(const Shot& s, const WeaponType& w, int32_t most) {
+// How many of the steps after this one can only move the shot: at most `most`. A step of a
+// fast shot with nothing else to do (no gravity, trail, push, timer, bounce or animation) does
+// nothing but add the velocity when the pixel it lands on touches no worm and the pixel it then
+// looks at is open ground inside the arena, short of the bottom row. Those pixels are tested
+// once each, and a run of steps on one pixel is counted at once: a laser crosses the arena in a
+// frame, slowed by a blast it would spend thousands of steps on it.
+int32_t stepsOnlyMoving(const Shot& s, const WeaponType& w, int32_t most) {
     if (most <= 0 || w.gravity != 0 || w.speedFactor != 100 || w.bounce > 0 || w.pushesObjects == 1 || w.timer > 0)
         return 0;
     if (w.behaviour != behaviourFast || (w.animFrames != 0 && frameCounter % 8 == 0)) return 0;
     if ((w.trailExplosion > 0 && isTrailFrame(w.trailExplosionInterval)) ||
         (w.trailFragmentType > 0 && isTrailFrame(w.trailFragmentInterval)))
         return 0;
-    const int px = fixedInt(s.x), py = fixedInt(s.y);
-    if (fixedInt(wrapAdd(s.x, s.vx)) != px || fixedInt(wrapAdd(s.y, s.vy)) != py) return 0;
-    if (!isInsideArena(px, py) || py == bottomRow || isSolidPixel(px, py)) return 0;
-    for (int e = 0; e < wormCount; ++e)
-        if (wormHitTest(e, w.hitRadius, px, py)) return 0;
-    // The last t for which position + t x velocity is still on the pixel, along each axis.
+    // The last t for which position + t x velocity is still on the pixel, along one axis.
     auto lastOnPixel = [](int32_t p, int32_t v) -> int64_t {
         const int64_t low = int64_t(fixedInt(p)) << 16, high = low + 0xFFFF;
         if (v > 0) return (high - p) / v;
         if (v < 0) return (int64_t(p) - low) / -int64_t(v);
         return INT64_MAX;
     };
-    const int64_t t = std::min(lastOnPixel(s.x, s.vx), lastOnPixel(s.y, s.vy));
-    // Steps 1..t-1 from here start and end on the pixel; step t ends on it but looks beyond.
-    return static_cast<int32_t>(std::min<int64_t>(t - 1, most));
+    int32_t x = s.x, y = s.y, done = 0;
+    while (done < most) {
+        // The next step lands on (cx, cy) and looks at (lx, ly).
+        const int32_t nx = wrapAdd(x, s.vx), ny = wrapAdd(y, s.vy);
+        const int cx = fixedInt(nx), cy = fixedInt(ny);
+        const int lx = fixedInt(wrapAdd(nx, s.vx)), ly = fixedInt(wrapAdd(ny, s.vy));
+        if (!isInsideArena(lx, ly) || ly == bottomRow || isSolidPixel(lx, ly)) break;
+        if (wormHitTest(0, w.hitRadius, cx, cy) || wormHitTest(1, w.hitRadius, cx, cy)) break;
+        x = nx;
+        y = ny;
+        ++done;
+        if (lx != cx || ly != cy) continue;
+        // Both tested pixels are this one: so are the steps up to the last but one that stays on
+        // it (the last one looks beyond).
+        const int64_t t = std::min(lastOnPixel(x, s.vx), lastOnPixel(y, s.vy));
+        const int32_t more = static_cast<int32_t>(std::min<int64_t>(t - 1, most - done));
+        x = wrapAdd(x, wrapMul(more, s.vx));
+        y = wrapAdd(y, wrapMul(more, s.vy));
+        done += more;
+    }
+    return done;
 }
 
 enum class HitResult { none, impact, vanished };
@@ -271,7 +285,7 @@ void updateShot(int slot) {
         if (w.behaviour != behaviourFast) return;
         const int limit = weapon == laserWeapon ? laserStepLimit : fastShotSteps;
         if (steps >= limit) return;
-        if (const int32_t idle = stepsOnOnePixel(s, w, limit - steps); idle > 0) {
+        if (const int32_t idle = stepsOnlyMoving(s, w, limit - steps); idle > 0) {
             s.x = wrapAdd(s.x, wrapMul(idle, s.vx));
             s.y = wrapAdd(s.y, wrapMul(idle, s.vy));
             shotMoved(slot);

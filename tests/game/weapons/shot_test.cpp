@@ -61,6 +61,10 @@ TEST_F(Shots, ASlowLaserTakesEveryStepOfItsFrame) {
         {-0x100, 0x20, -1, -1, x0 - 4096 * 0x100, y0 + 4096 * 0x20, -1, 0},
         {0x100, 0, 106, -1, 0, 0, 105, 0},                                  // stops before the wall
         {0x100, 0, -1, 120, 0, 0, -1, 2},                                   // vanishes in the worm
+        {onePixel, 0, -1, 130, 0, 0, -1, 2},                                // a pixel a step: the worm too
+        {onePixel + 0x100, 0, 200, -1, 0, 0, 199, 0},                       // and the wall
+        {-onePixel - 77, 0, -1, -1, 0, 0, 0, 0},                            // the arena's left edge
+        {0x1234, onePixel + 5, -1, -1, 0, 0, 115, 0},                       // the bottom row
     };
     for (const Case& c : cases) {
         clearPools();
