@@ -3,9 +3,11 @@
 // pushes objects. The counter frame_share is the part of the 14.3 ms a 70 Hz frame allows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "common/arena.h"
@@ -117,7 +119,7 @@ struct BusyRound {
     }
 };
 
-double measureFrames(benchmark::State& state, BusyRound& round) {
+void measureFrames(benchmark::State& state, BusyRound& round) {
     std::chrono::duration<double, std::milli> spent{0};
     for (auto _ : state) {
         round.restore();
@@ -128,9 +130,7 @@ double measureFrames(benchmark::State& state, BusyRound& round) {
         benchmark::DoNotOptimize(frameBuffer[100 * 320 + 100]);
         spent += std::chrono::steady_clock::now() - start;
     }
-    const double perFrame = spent.count() / static_cast<double>(state.iterations());
-    state.counters["frame_share"] = perFrame / frameMilliseconds;
-    return perFrame;
+    state.counters["frame_share"] = spent.count() / static_cast<double>(state.iterations()) / frameMilliseconds;
 }
 
 void BM_BusyFrame(benchmark::State& state) {
@@ -157,29 +157,48 @@ void BM_BusyFramePushingShots(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFramePushingShots)->Unit(benchmark::kMicrosecond);
 
-// The busy frame with only the first N shot slots busy: how the frame grows with the live shots.
-// At 601 the counters compare the cost of a shot added between 300 and 601 with one added
-// between 50 and 150 (growth_ratio); a frame whose work per shot grew with the number of shots
-// would show it there.
-constexpr int liveShotCounts[] = {0, 50, 150, 300, 601};
-double frameWithShots[std::size(liveShotCounts)];
-
-void BM_FrameWithLiveShots(benchmark::State& state) {
+// The busy frame with only the first N shot slots busy (N = 0, 50, 150, 300, 601): how the frame
+// grows with the live shots. Each iteration times a batch of frames at every N in turn, and the
+// best batch of each counts, so a busy machine's spikes do not land on one N alone. growth_ratio
+// compares the cost of a shot added between 300 and 601 with one added between 50 and 150: a
+// frame whose work per shot grew with the number of shots would show it there.
+void BM_FrameGrowthWithLiveShots(benchmark::State& state) {
+    constexpr int counts[] = {0, 50, 150, 300, 601};
+    constexpr int batch = 10;
     BusyRound round;
-    const int live = static_cast<int>(state.range(0));
-    for (int i = live; i < shotSlots; ++i) shots[i].type = 0;
-    round.save();
-    const double perFrame = measureFrames(state, round);
-    for (size_t k = 0; k < std::size(liveShotCounts); ++k)
-        if (liveShotCounts[k] == live) frameWithShots[k] = perFrame;
-    if (live == 601 && frameWithShots[1] > 0 && frameWithShots[2] > 0 && frameWithShots[3] > 0) {
-        const double low = (frameWithShots[2] - frameWithShots[1]) / 100.0;
-        const double high = (frameWithShots[4] - frameWithShots[3]) / 301.0;
-        state.counters["us_per_shot_50_150"] = 1000.0 * low;
-        state.counters["us_per_shot_300_601"] = 1000.0 * high;
-        state.counters["growth_ratio"] = high / low;
+    const std::vector<Shot> full(shots, shots + shotSlots);
+    std::vector<std::vector<uint8_t>> states;
+    for (int live : counts) {
+        std::copy(full.begin(), full.end(), shots);
+        for (int i = live; i < shotSlots; ++i) shots[i].type = 0;
+        round.save();
+        states.push_back(round.snapshot);
     }
+    double best[std::size(counts)];
+    std::fill(std::begin(best), std::end(best), 1e30);
+    for (auto _ : state) {
+        for (size_t k = 0; k < std::size(counts); ++k) {
+            round.snapshot.swap(states[k]);
+            std::chrono::duration<double, std::micro> spent{0};
+            for (int f = 0; f < batch; ++f) {
+                round.restore();
+                const auto start = std::chrono::steady_clock::now();
+                ++frameCounter;
+                updateWorms();
+                renderFrame();
+                benchmark::DoNotOptimize(frameBuffer[100 * 320 + 100]);
+                spent += std::chrono::steady_clock::now() - start;
+            }
+            round.snapshot.swap(states[k]);
+            best[k] = std::min(best[k], spent.count() / batch);
+        }
+    }
+    for (size_t k = 0; k < std::size(counts); ++k) state.counters["us_" + std::to_string(counts[k])] = best[k];
+    const double low = (best[2] - best[1]) / 100.0, high = (best[4] - best[3]) / 301.0;
+    state.counters["us_per_shot_50_150"] = low;
+    state.counters["us_per_shot_300_601"] = high;
+    state.counters["growth_ratio"] = high / low;
 }
-BENCHMARK(BM_FrameWithLiveShots)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(50)->Arg(150)->Arg(300)->Arg(601);
+BENCHMARK(BM_FrameGrowthWithLiveShots)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
