@@ -202,7 +202,7 @@ void prepareSelection() {
         const bool cpu = options.cpuControlled[p] != 0;
         if (options.cpuControlled[p] == controllerHardCpu) {
             uint8_t preferred[weaponCount];
-            chooseSlotsByPreference(p, preferred, hardCpuWeaponPreferences(p, preferred));
+            chooseSlotsByPreference(p, preferred, hardCpuWeaponPreferences(preferred));
         } else {
             for (int s = 1; s <= slotCount; ++s) {
                 const int stored = choice(p, s);

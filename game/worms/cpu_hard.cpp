@@ -291,11 +291,10 @@ bool findFlag(int kind, int& x, int& y) {
 }
 
 // A point away from the other worm: the far side of the arena from it, kept inside.
-void fleePoint(const Worm& w, const Worm& other, int& x, int& y) {
+void fleePoint(const Worm& other, int& x, int& y) {
     const int ox = wormPixelX(other), oy = wormPixelY(other);
     x = ox < arenaWidth / 2 ? arenaWidth - 30 : 30;
     y = oy < arenaHeight / 2 ? arenaHeight - 40 : 40;
-    (void)w;
 }
 
 Goal chooseGoal(int i) {
@@ -311,22 +310,25 @@ Goal chooseGoal(int i) {
         // keep away and keep it alive, shooting only when it comes close.
         if (itWorm != 1 - i) return hunt;
         Goal g{0, 0, apart < 70};
-        fleePoint(w, other, g.x, g.y);
+        fleePoint(other, g.x, g.y);
         return g;
     }
     case gameCaptureTheFlag:
     case gameSimpleCtf: {
         if (w.carryingFlag) {
+            // Home with it, stopping to fight only when the other is upon us.
             const FlagBase& home = flagBases[i];
-            return Goal{home.x, fixedInt(home.y), apart < 90};
+            return Goal{home.x, fixedInt(home.y), apart < 40};
         }
-        // Our flag in the other's hands: it must die to drop it. In "Capture the Flag" its flag can
-        // only be taken while it was the last to die.
+        // Our flag in the other's hands: it must die to drop it.
         if (other.carryingFlag) return hunt;
-        if (options.gameType == gameCaptureTheFlag && itWorm != 1 - i) return hunt;
+        // In "Capture the Flag" its flag can only be taken while it was the last to die: wait by
+        // the flag, shooting whenever a shot would reach it, rather than chasing it about (its own
+        // blasts end it often enough), so the flag is ours the moment it may be.
+        const bool mustKill = options.gameType == gameCaptureTheFlag && itWorm != 1 - i;
         Goal g{ox, oy, true};
         const int theirFlag = i == 0 ? fragmentSecondWormFlag : fragmentFirstWormFlag;
-        if (findFlag(theirFlag, g.x, g.y)) g.fight = apart < 110;
+        if (findFlag(theirFlag, g.x, g.y)) g.fight = mustKill || apart < 110;
         return g;
     }
     default:
@@ -513,17 +515,17 @@ void resetHardCpuPlayers() {
     for (Memory& m : memory) m = Memory{};
 }
 
-int hardCpuWeaponPreferences(int i, uint8_t* weapons) {
-    (void)i;
+int hardCpuWeaponPreferences(uint8_t* weapons) {
     // Weapons whose hits count and whose blasts cannot hurt the one who fires them close up;
-    // in much dirt the laser first, its beam digging a harmless tunnel to the other worm.
+    // in much dirt, and in the flag games (which are won on the way, through whatever lies
+    // there), the laser first: its beam digs a harmless tunnel to the other worm.
     int dirt = 0;
     for (int y = 0; y < arenaHeight; y += 2)
         for (int x = 0; x < arenaWidth; x += 2) dirt += diggableSet.contains(arenaPixel(x, y));
     const bool earthy = dirt * 4 * 2 > arenaWidth * arenaHeight;
     static const uint8_t open[] = {39, 21, 37, 29, 20, 15, 3};
     static const uint8_t earthyArena[] = {29, 39, 21, 37, 20, 15, 3};
-    static const uint8_t flags[] = {21, 39, 29, 37, 20, 15, 3};
+    static const uint8_t flags[] = {29, 21, 39, 37, 20, 15, 3};
     const uint8_t* list = options.gameType >= gameCaptureTheFlag ? flags : earthy ? earthyArena : open;
     const int count = int(sizeof open);
     for (int n = 0; n < count; ++n) weapons[n] = list[n];

@@ -16,12 +16,12 @@ void updateHardCpuPlayer(int worm);
 
 // The weapons the player wants in its five slots for this game type and the arena now built, best
 // first, as weapon numbers; returns how many it wrote (at most 40).
-int hardCpuWeaponPreferences(int worm, uint8_t* weapons);
+int hardCpuWeaponPreferences(uint8_t* weapons);
 
-// Steps a shot of the weapon fired from worm's muzzle along aim direction a, as the shot update
-// moves it (launch point, speed, gravity, terrain, both worms' sprites), without its random spread
-// and for at most maxSteps steps. Returns true when it reaches the other worm before terrain; the
-// point where it stops is written either way.
+// Steps a shot of the weapon fired from worm's muzzle along aim direction aim, as the shot update
+// moves it (launch point, speed, speed factor, gravity, timer, terrain, both worms' sprites),
+// without its random spread and for at most maxSteps steps: whether it reaches the other worm or
+// the one that fired it first, and where it stops.
 struct ShotForecast {
     bool hitsEnemy;
     bool hitsSelf;

@@ -121,10 +121,33 @@ TEST_F(HardCpu, ADeadWormAsksToRespawn) {
     EXPECT_EQ(presses, 5);
 }
 
+TEST_F(HardCpu, ItsFirstWeaponSuitsTheGameTypeAndTheArena) {
+    const int laser = 29;
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint8_t colour;
+        int first;
+    } cases[] = {
+        {"Deathmatch in the open: the gun", gameDeathmatch, openColour, gun},
+        {"Deathmatch in dirt: the laser, whose beam digs its way", gameDeathmatch, dirtColour, laser},
+        {"Game of Tag in dirt as well", gameOfTag, dirtColour, laser},
+        {"the flag games: the laser", gameCaptureTheFlag, dirtColour, laser},
+        {"in the open as well", gameSimpleCtf, openColour, laser},
+    };
+    for (const Case& c : cases) {
+        fill(c.colour);
+        options.gameType = c.type;
+        uint8_t preferred[weaponCount];
+        ASSERT_GE(hardCpuWeaponPreferences(preferred), 1);
+        EXPECT_EQ(preferred[0], c.first) << c.what;
+    }
+}
+
 TEST_F(HardCpu, ItsSlotsTakeItsPreferredWeaponsThatTheOptionsAllow) {
     options.cpuControlled[0] = controllerHardCpu;
     uint8_t preferred[weaponCount];
-    const int count = hardCpuWeaponPreferences(0, preferred);
+    const int count = hardCpuWeaponPreferences(preferred);
     ASSERT_GE(count, slotCount);
     options.weaponAvailability[preferred[0] - 1] = availabilityBanned;
     prepareSelection();
