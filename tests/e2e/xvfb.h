@@ -35,7 +35,7 @@ public:
             ++got;
         }
         close(fds[0]);
-        if (got > 0) display_ = ":" + std::string(number, got);
+        if (got > 0) display_ = std::string(":").append(number, got);
     }
     ~Xvfb() {
         if (pid_ > 0) {
