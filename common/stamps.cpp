@@ -107,6 +107,8 @@ void applyShadow(int x0, int y0, int x1, int y1, bool shadowsOn) {
         uint8_t* row = arena.rows[y];
         const uint8_t* casters = arena.rows[y - shadowOffset] + shadowOffset;
         for (int x = x0; x <= x1; ++x) {
+            // Only background takes or loses a shadow; most of a hole's square is other ground.
+            if (static_cast<uint8_t>(row[x] - firstLitBackground) > lastShadowedBackground - firstLitBackground) continue;
             const uint8_t shaded = shadowedColour(row[x], casters[x]);
             if (shaded != row[x]) row[x] = shaded;
         }

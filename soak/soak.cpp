@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "game/weapons/pool_index.h"
 #include "soak/random_options.h"
 
 namespace {
@@ -53,6 +54,8 @@ struct Counts {
 Counts runShard(uint64_t budget, uint64_t seed, int shard, bool sound) {
     Counts counts;
     soak::startGame("grubo.chr", sound);
+    // What the pool functions keep about the pools is checked against them after every frame.
+    checkPoolIndexesEveryFrame = true;
     soak::Dice dice(seed);
     const std::vector<std::string> arenaFiles = soak::writeArenaFiles(dice, shard);
     const auto start = std::chrono::steady_clock::now();
