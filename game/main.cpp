@@ -29,6 +29,10 @@ const platform::ProgramUsage usage = {
     {
         // Options of this program beyond --help and --version, one row each.
         {"--replay", "FILE", "play a recording (GRUBO_RECORD) again exactly, in any directory; Esc ends it"},
+        {"--host", "[PORT]", "play online: wait for one player to join (port 14770; 0 picks a free one)"},
+        {"--join", "ADDRESS[:PORT]", "play online: join the host at ADDRESS"},
+        {"--code", "WORD", "online: only a host and guest that give the same WORD play together"},
+        {"--delay", "N", "online: input delay of N ticks (chosen from the round trip otherwise)"},
     },
 };
 
@@ -39,5 +43,6 @@ int main(int argc, char** argv) {
     platform::settleFilesDirectory(argv[0]);
     platform::takeReplayOption(argc, argv);
     platform::startMachine(argc, argv);
+    platform::startOnlineSession();
     platform::exitProgram(programBody());
 }

@@ -33,6 +33,11 @@ public:
     // The input comes from a script (a window showing it): keys and the mouse of the person
     // watching no longer reach the program, except Esc, which ends the run.
     virtual void ignoreUserInput() {}
+    // The window's title (online play says there when it waits for the other side).
+    virtual void setTitle(const std::string& title) {}
+    // Online, scripted input is taken this many ticks before its tick, so that it takes effect
+    // on both sides at the tick the script names (headless only).
+    virtual void setInputLead(uint64_t ticks) {}
 };
 
 Backend* makeHeadlessBackend();
@@ -65,10 +70,14 @@ void releaseKeysOf(KeySource source);
 // The mouse moves or its buttons change (x 0..639, y 0..199, bit 0 left, bit 1 right). A button
 // pressed and released within one tick reads as pressed until the next tick.
 void mouseEvent(int x, int y, int buttons);
+// The same key change applied to this machine now, after the sources are merged (online: the
+// events of the shared stream).
+void deliverKey(uint8_t keyCode, bool down);
 
 // The character a key gives to the console, replacing what the BIOS would have worked out from the
 // key alone (the window back end knows the host's keyboard layout).
 void overrideLastConsoleChar(uint8_t character);
+void applyConsoleCharacter(uint8_t character);
 
 // Renders the screen as shown now into 0xRRGGBB pixels: the graphics page through the DAC at
 // 320 x 200, or the text page at 640 x 400. Returns the width and height.

@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/keymap.h"
+#include "platform/net/session.h"
 #include "platform/platform.h"
 #include "platform/sound_output.h"
 #include "platform/text_font.h"
@@ -224,7 +225,7 @@ void deliverHeldOver() {
     const std::vector<uint8_t> releases = std::move(heldOverReleases);
     heldOverReleases.clear();
     for (uint8_t code : releases)
-        if (keyHolders[code] == 0) sendKey(code, false);
+        if (net::sessionActive() ? !net::keyHeld(code) : keyHolders[code] == 0) sendKey(code, false);
 }
 
 void dacPortWrite(uint16_t port, uint8_t value) {
@@ -265,14 +266,19 @@ uint8_t dacPortRead(uint16_t port) {
 
 // ---------------------------------------------------------------------------------------------
 
+// The settings that a guest of an online session takes from the host are read again after it.
+static void readMemorySettings() {
+    heapCapacity = size_t(numberSetting("GRUBO_CONV_KB", 560, 640)) * 1024;
+    xmsInstalled = !settingIs("GRUBO_XMS_KB", "none");
+    if (xmsInstalled) xmsCapacityKb = size_t(numberSetting("GRUBO_XMS_KB", 15360, 65535, "none or "));
+}
+
 void startMachine(int argc, char** argv) {
     arguments.clear();
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     headless = numberSetting("GRUBO_HEADLESS", 0, 1) == 1;
     setMasterVolume(int(numberSetting("GRUBO_VOLUME", defaultVolume, 100)));
-    heapCapacity = size_t(numberSetting("GRUBO_CONV_KB", 560, 640)) * 1024;
-    xmsInstalled = !settingIs("GRUBO_XMS_KB", "none");
-    if (xmsInstalled) xmsCapacityKb = size_t(numberSetting("GRUBO_XMS_KB", 15360, 65535, "none or "));
+    readMemorySettings();
     mousePresent = !settingIs("GRUBO_MOUSE", "none");
     if (mousePresent && !settingIs("GRUBO_MOUSE", "")) settingError("GRUBO_MOUSE", "none");
     setDefaultDac();
@@ -317,6 +323,22 @@ uint64_t numberSetting(const char* name, uint64_t fallback, uint64_t max, const 
     return n;
 }
 
+void startOnlineSession() {
+    net::SessionOptions options;
+    std::string error;
+    if (!net::takeSessionOptions(arguments, options, error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        exitProgram(1);
+    }
+    if (options.role == net::SessionOptions::none) return;
+    net::startSession(options, arguments, machine());
+    readMemorySettings();
+}
+
+void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* player2Keys, int count) {
+    net::setRoundInPlay(inPlay, player1Keys, player2Keys, count);
+}
+
 const std::vector<std::string>& commandLine() { return arguments; }
 bool isHeadless() { return headless; }
 
@@ -330,6 +352,7 @@ void exitProgram(int code) {
         exitHooks.pop_back();
         h();
     }
+    net::endSession(code);
     if (currentMode != 3) setVideoMode(3);
     fflush(stdout);
     soundOutputClose();
@@ -354,18 +377,25 @@ void outOfMemoryStop() {
 // ---- time ----
 
 TimeOfDay timeOfDay() {
-    const TimeOfDay t = machine().timeOfDay();
+    TimeOfDay t = machine().timeOfDay();
+    if (net::sessionActive()) t = net::sessionTimeOfDay(t);
     if (recording()) recordLine(std::to_string(tickCounter) + " clock " + formatTime(t));
     return t;
 }
 
 uint64_t ticks() { return tickCounter; }
 
+// Online, every tick waits for the other side's events of it and applies the merged stream.
+void afterTick() {
+    if (net::sessionActive()) net::sessionTick(tickCounter);
+}
+
 void waitRetrace() {
     checkBreak();
     machine().tick();
     deliverHeldOver();
     soundOutputCatchUp();
+    afterTick();
     checkBreak();
 }
 
@@ -374,13 +404,15 @@ void presentWithoutRetrace() {
     machine().tickWithoutWait();
     deliverHeldOver();
     soundOutputCatchUp();
+    afterTick();
     checkBreak();
 }
 
 void waitRetraceForInput() {
     // The screen gets two frames to act on the last scripted key before the run ends.
     static int framesSinceScriptEnded = 0;
-    framesSinceScriptEnded = machine().inputUsedUp() ? framesSinceScriptEnded + 1 : 0;
+    // Online, the other side may still have input to come.
+    framesSinceScriptEnded = machine().inputUsedUp() && !net::sessionActive() ? framesSinceScriptEnded + 1 : 0;
     waitRetrace();
     if (framesSinceScriptEnded > 2) {
         fflush(stdout);
@@ -392,9 +424,12 @@ void waitRetraceForInput() {
 
 void idle() {
     checkBreak();
-    machine().idle();
+    // Online, time passes tick by tick on both sides; nothing jumps ahead.
+    if (net::sessionActive()) machine().tick();
+    else machine().idle();
     deliverHeldOver();
     soundOutputCatchUp();
+    afterTick();
     checkBreak();
 }
 
@@ -635,6 +670,12 @@ void keyEvent(uint8_t keyCode, bool down, KeySource source) {
     // A key is down while any source holds it: only the first hold makes and the last release
     // breaks. A held key's repeat (the same source again) makes again, as the keyboard does.
     if (down ? (before & ~bit) != 0 : (before & bit) == 0 || keyHolders[keyCode] != 0) return;
+    // Online, the key joins this side's stream and comes back merged with the other side's.
+    if (net::sessionActive()) net::localKey(keyCode, down);
+    else deliverKey(keyCode, down);
+}
+
+void deliverKey(uint8_t keyCode, bool down) {
     if (recording()) recordLine(std::to_string(tickCounter) + (down ? " press " : " release ") +
                                 std::to_string(keyCode));
     if (down) {
@@ -666,6 +707,11 @@ void releaseKeysOf(KeySource source) {
 }
 
 void overrideLastConsoleChar(uint8_t character) {
+    if (net::sessionActive()) net::localCharacter(character);
+    else applyConsoleCharacter(character);
+}
+
+void applyConsoleCharacter(uint8_t character) {
     if (!lastCharOverridable || biosBuffer.empty() || character == 0) return;
     uint16_t& word = biosBuffer.back();
     word = uint16_t((word & 0xFF00) | character);

@@ -27,8 +27,18 @@ bool settingIs(const char* name, const char* value);
 // names the words it may hold instead ("none or "), for the message.
 uint64_t numberSetting(const char* name, uint64_t fallback, uint64_t max, const char* alternatives = "");
 
-// The parameters after the program name, as typed.
+// Online play (--host, --join): takes the session's options off the command line, sets the
+// session up and waits until both sides are at tick 0. Called by the game after startMachine,
+// before its own start-up; without those options it does nothing.
+void startOnlineSession();
+
+// The parameters after the program name, as typed (online, the guest gets the host's).
 const std::vector<std::string>& commandLine();
+
+// The game tells the machine while a round is in play and which keys each player's actions are
+// bound to (count keys each): online, a side's keys of the other worm are not sent then.
+void setRoundInPlay(bool inPlay, const uint8_t* player1Keys = nullptr, const uint8_t* player2Keys = nullptr,
+                    int count = 0);
 
 bool isHeadless();
 

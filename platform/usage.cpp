@@ -29,6 +29,10 @@ const ProgramOption settings[] = {
     {"GRUBO_CONV_KB", "N", "conventional memory for the program's blocks (560)"},
     {"GRUBO_MOUSE", "none", "no mouse driver (editor)"},
     {"BLASTER", "TEXT", "sound card settings (unset: A220 I5 D1 H5 T6)"},
+    {"GRUBO_NET_DELAY_MS", "N", "online: hold back each datagram this side receives by N ms"},
+    {"GRUBO_NET_LOSS", "P", "online: drop P % of the datagrams this side receives"},
+    {"GRUBO_NET_DESYNC_AT", "T", "online: change one pixel of this side's picture from tick T on"},
+    {"GRUBO_NET_UNPACED", "1", "online, headless: tick as fast as the other side allows"},
     {"XDG_DATA_HOME", "DIR", "the player's files go to DIR/grubo (~/.local/share/grubo)"},
 };
 

@@ -14,6 +14,7 @@
 #include "game/worms/movement.h"
 #include "game/worms/rope.h"
 #include "game/worms/worm.h"
+#include "platform/platform.h"
 
 uint16_t frameCounter = 0;
 int16_t fadeLevel = 0;
@@ -95,8 +96,11 @@ bool runOneFrame(bool resumed) {
 }
 
 void runFrameLoop(bool resumed) {
+    // Online, each side then steers only its own worm.
+    platform::setRoundInPlay(true, options.keyBindings[0], options.keyBindings[1], playerActionCount);
     while (runOneFrame(resumed)) {
     }
+    platform::setRoundInPlay(false);
 }
 
 void beginRound(bool newGame) {

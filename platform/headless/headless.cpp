@@ -84,16 +84,26 @@ public:
         return {uint8_t(day / 360000), uint8_t(day / 6000 % 60), uint8_t(day / 100 % 60), uint8_t(day % 100)};
     }
 
+    void setInputLead(uint64_t ticks) override { lead_ = ticks; }
+
 private:
     void setClock(const TimeOfDay& t) {
         base_ = ((uint64_t(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
         baseTick_ = tickCounter;
     }
 
-    // Delivers the input events due by now.
+    // Delivers the input events due by now. Online, input is taken the input delay early, while
+    // pictures are still shot at their own tick.
     bool deliverDue() {
         bool any = false;
-        while (next_ < events_.size() && events_[next_].tick <= tickCounter) any |= apply(events_[next_++]);
+        if (lead_ == 0) {
+            while (next_ < events_.size() && events_[next_].tick <= tickCounter) any |= apply(events_[next_++]);
+            return any;
+        }
+        for (; next_ < events_.size() && events_[next_].tick <= tickCounter + lead_; ++next_)
+            if (events_[next_].kind != ScriptEvent::shot) any |= apply(events_[next_]);
+        for (; nextShot_ < events_.size() && events_[nextShot_].tick <= tickCounter; ++nextShot_)
+            if (events_[nextShot_].kind == ScriptEvent::shot) apply(events_[nextShot_]);
         return any;
     }
 
@@ -112,7 +122,8 @@ private:
     bool scripted_ = false;
     std::vector<ScriptEvent> events_, clocks_;
     std::string shotNames_;
-    size_t next_ = 0, nextClock_ = 0;
+    size_t next_ = 0, nextClock_ = 0, nextShot_ = 0;
+    uint64_t lead_ = 0;
     uint64_t maxTicks_ = 10000000;
     TimeOfDay start_{0, 0, 0, 0};
     uint64_t base_ = 0, baseTick_ = 0;

@@ -121,6 +121,8 @@ public:
 
     void ignoreUserInput() override { userInputIgnored_ = true; }
 
+    void setTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+
     void shutdown() override {
         audio_.stop();
         picture_.close();

@@ -1,0 +1,725 @@
+#include "platform/net/session.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/net/link.h"
+#include "platform/net/messages.h"
+#include "platform/net/starting_files.h"
+
+#if __has_include("build_id.h")
+#include "build_id.h"
+#else
+#define GRUBO_BUILD_ID "unknown"
+#endif
+
+namespace platform::net {
+namespace {
+
+constexpr uint64_t lostAfterMs = 5000;
+constexpr uint64_t titleAfterMs = 500;
+constexpr uint64_t hashEvery = 35;
+// While this side waits or sleeps, what the other side has not acknowledged goes out again this
+// often, so a lost datagram costs a few milliseconds and not a tick.
+constexpr uint64_t resendEveryMs = 3;
+constexpr double tickMs = 1000.0 / 70;
+// Input packets stay below the usual datagram size, so none is split.
+constexpr size_t inputPacketLimit = 1100;
+
+enum Side { hostSide = 0, guestSide = 1 };
+
+struct Session {
+    SessionOptions options;
+    detail::Backend* backend = nullptr;
+    std::unique_ptr<Link> link;
+    Side side = hostSide;
+    bool started = false;
+    bool failed = false;  // ended by an error of the session: no goodbye is sent
+    int delay = 1;
+    uint32_t roundTripMs = 0;
+
+    // This side's stream: the events of ticks localFirst .. localFirst + local.size() - 1, from the
+    // oldest the other side has not acknowledged. pending collects those not yet given a tick.
+    std::deque<std::vector<WireEvent>> local;
+    uint64_t localFirst = 0;
+    std::vector<WireEvent> pending;
+    // This side's events still to be applied here: ticks ownFirst, ownFirst + 1, ...
+    std::deque<std::vector<WireEvent>> own;
+    uint64_t ownFirst = 0;
+    // The other side's stream: every tick below remoteReceived is here (or already applied).
+    std::deque<std::vector<WireEvent>> remote;
+    uint64_t remoteFirst = 0, remoteReceived = 0;
+    bool remoteEnded = false;
+
+    std::vector<uint64_t> localHashes, remoteHashes;
+    uint64_t hashesAcknowledged = 0, hashesCompared = 0;
+    std::vector<ClockAnswer> clocks;  // the host's answers (sent, or received by the guest)
+    uint64_t clocksAcknowledged = 0, clocksUsed = 0;
+
+    // Who holds which key, for the merge: down while either side holds it.
+    bool held[2][256] = {};
+    // What each held key of this side was sent as (0: not sent), for its release.
+    int sentAs[256];
+    bool lastPressSent = false;
+
+    bool roundInPlay = false;
+    uint8_t roundKeys[2][16] = {};
+    int roundKeyCount = 0;
+
+    uint64_t desyncAt = UINT64_MAX;
+    bool paced = true;
+    uint64_t nextTickAt = 0;  // microseconds, headless pacing
+    uint64_t lastSentMs = 0;
+    uint64_t ticksWaited = 0;
+    bool titleShowsWaiting = false;
+};
+
+Session* session = nullptr;
+
+uint64_t nowUs() {
+    using namespace std::chrono;
+    return uint64_t(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+[[noreturn]] void fail(const std::string& message, int code = 1) {
+    fflush(stdout);
+    fprintf(stderr, "%s\n", message.c_str());
+    if (session) session->failed = true;
+    exitProgram(code);
+}
+
+void send(const Message& m, bool reliable) {
+    session->link->send(encodeMessage(m), reliable);
+    session->link->flush();
+}
+
+// Everything the other side has not acknowledged yet, as one input message.
+Input unacknowledged() {
+    Session& s = *session;
+    Input in;
+    in.ticksReceived = uint32_t(s.remoteReceived);
+    in.hashesReceived = uint32_t(s.remoteHashes.size());
+    in.clocksReceived = s.side == guestSide ? uint32_t(s.clocks.size()) : 0;
+    in.firstTick = uint32_t(s.localFirst);
+    size_t bytes = 40;
+    for (const auto& tick : s.local) {
+        if (in.ticks.size() >= maxTicksPerMessage || bytes + 1 + tick.size() * 2 > inputPacketLimit) break;
+        bytes += 1 + tick.size() * 2;
+        in.ticks.push_back(tick);
+    }
+    in.firstHash = uint32_t(s.hashesAcknowledged);
+    for (uint64_t k = s.hashesAcknowledged; k < s.localHashes.size() && in.hashes.size() < maxHashesPerMessage; ++k)
+        in.hashes.push_back(s.localHashes[k]);
+    if (s.side == hostSide) {
+        in.firstClock = uint32_t(s.clocksAcknowledged);
+        for (uint64_t k = s.clocksAcknowledged; k < s.clocks.size() && in.clocks.size() < maxClocksPerMessage; ++k)
+            in.clocks.push_back(s.clocks[k]);
+    }
+    return in;
+}
+
+void sendInput() {
+    Message m;
+    m.type = MessageType::input;
+    m.input = unacknowledged();
+    send(m, false);
+    session->lastSentMs = nowMs();
+}
+
+void takeInput(const Input& in) {
+    Session& s = *session;
+    // Acknowledgements only ever move forward; an old packet arriving late says less.
+    while (s.localFirst < in.ticksReceived && !s.local.empty()) {
+        s.local.pop_front();
+        ++s.localFirst;
+    }
+    if (in.hashesReceived > s.hashesAcknowledged && in.hashesReceived <= s.localHashes.size())
+        s.hashesAcknowledged = in.hashesReceived;
+    if (s.side == hostSide && in.clocksReceived > s.clocksAcknowledged && in.clocksReceived <= s.clocks.size())
+        s.clocksAcknowledged = in.clocksReceived;
+    for (size_t i = 0; i < in.ticks.size(); ++i)
+        if (in.firstTick + i == s.remoteReceived) {
+            s.remote.push_back(in.ticks[i]);
+            ++s.remoteReceived;
+        }
+    for (size_t i = 0; i < in.hashes.size(); ++i)
+        if (in.firstHash + i == s.remoteHashes.size()) s.remoteHashes.push_back(in.hashes[i]);
+    if (s.side == guestSide)
+        for (size_t i = 0; i < in.clocks.size(); ++i)
+            if (in.firstClock + i == s.clocks.size()) s.clocks.push_back(in.clocks[i]);
+}
+
+void compareHashes() {
+    Session& s = *session;
+    while (s.hashesCompared < s.localHashes.size() && s.hashesCompared < s.remoteHashes.size()) {
+        const uint64_t k = s.hashesCompared++;
+        if (s.localHashes[k] != s.remoteHashes[k]) {
+            Message m;
+            m.type = MessageType::outOfSync;
+            m.tick = uint32_t(hashEvery * (k + 1));
+            send(m, true);
+            s.link->disconnect(200);
+            fail("Out of sync with the other player at tick " + std::to_string(m.tick));
+        }
+    }
+}
+
+// One event of the link, in a running session.
+void handle(const Link::Event& e) {
+    Session& s = *session;
+    if (e.kind == Link::Event::disconnected) {
+        if (s.remoteEnded) return;
+        fail("Connection to the other player lost");
+    }
+    if (e.kind != Link::Event::received) return;
+    Message m;
+    if (!decodeMessage(e.data.data(), e.data.size(), m)) return;  // dropped whole
+    switch (m.type) {
+        case MessageType::input: takeInput(m.input); break;
+        case MessageType::bye:
+            takeInput(m.input);
+            s.remoteEnded = true;
+            break;
+        case MessageType::outOfSync:
+            s.link->disconnect(200);
+            fail("Out of sync with the other player at tick " + std::to_string(m.tick));
+        case MessageType::ping: {
+            Message pong;
+            pong.type = MessageType::pong;
+            pong.sequence = m.sequence;
+            send(pong, true);
+            break;
+        }
+        default: break;
+    }
+    compareHashes();
+}
+
+// The window goes on answering (it can be closed) while this side waits; headless, the script
+// is not read before its time.
+void keepWindowAlive() {
+    if (session->backend && !isHeadless()) session->backend->poll();
+}
+
+void setTitle(const std::string& title) {
+    if (session->backend) session->backend->setTitle(title);
+}
+
+// Services the link for up to a millisecond or so, keeping the window alive and the other side
+// supplied, and stops a session that has gone quiet.
+void serviceOnce(uint32_t timeoutMs) {
+    Session& s = *session;
+    handle(s.link->service(timeoutMs));
+    if (nowMs() - s.lastSentMs >= resendEveryMs) sendInput();
+    if (!s.remoteEnded && nowMs() - s.link->lastHeardMs() > lostAfterMs) fail("Connection to the other player lost");
+}
+
+// Waits until ready() holds, saying so in the title after half a second.
+template <typename Ready>
+bool waitFor(Ready ready, const char* what) {
+    Session& s = *session;
+    if (ready()) return false;
+    const uint64_t since = nowMs();
+    while (!ready()) {
+        if (s.remoteEnded && s.remoteReceived <= ticks()) return true;
+        serviceOnce(1);
+        keepWindowAlive();
+        if (!s.titleShowsWaiting && nowMs() - since > titleAfterMs) {
+            setTitle(std::string("grubo - waiting for the other player (") + what + ")");
+            s.titleShowsWaiting = true;
+        }
+    }
+    if (s.titleShowsWaiting) {
+        setTitle("grubo");
+        s.titleShowsWaiting = false;
+    }
+    return true;
+}
+
+uint64_t pictureHash(uint64_t tick) {
+    uint64_t h = 14695981039346656037ull;
+    auto add = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+    const bool desync = tick >= session->desyncAt;
+    add(uint8_t(videoMode()));
+    if (videoMode() == 0x13) {
+        const uint8_t* page = graphicsPage();
+        for (int i = 0; i < screenWidth * screenHeight; ++i) add(uint8_t(i == 0 && desync ? page[i] ^ 1 : page[i]));
+        for (int i = 0; i < 256; ++i) {
+            uint8_t r, g, b;
+            getDacEntry(uint8_t(i), r, g, b);
+            add(r);
+            add(g);
+            add(b);
+        }
+    } else {
+        const uint8_t* page = textPage();
+        for (int i = 0; i < textColumns * textRows * 2; ++i) add(uint8_t(i == 0 && desync ? page[i] ^ 1 : page[i]));
+    }
+    return h;
+}
+
+// The merged events of a tick: the host's first. A key is down while either side holds it.
+void applyEvents(int from, const std::vector<WireEvent>& events) {
+    Session& s = *session;
+    bool pressDelivered = false;
+    for (const WireEvent& e : events) {
+        bool* mine = s.held[from];
+        const bool* theirs = s.held[1 - from];
+        switch (e.kind) {
+            case WireEvent::press:
+                pressDelivered = mine[e.value] || !theirs[e.value];
+                mine[e.value] = true;
+                if (pressDelivered) detail::deliverKey(e.value, true);
+                break;
+            case WireEvent::release:
+                pressDelivered = false;
+                if (!mine[e.value]) break;
+                mine[e.value] = false;
+                if (!theirs[e.value]) detail::deliverKey(e.value, false);
+                break;
+            case WireEvent::character:
+                if (pressDelivered) detail::applyConsoleCharacter(e.value);
+                pressDelivered = false;
+                break;
+        }
+    }
+}
+
+// While a round is in play, the key a side sends for one of its keys: its own worm's keys as they
+// are, the other worm's not at all, except that the guest may steer with player 1's keys, which go
+// out as the matching keys of player 2.
+int keySent(uint8_t code) {
+    Session& s = *session;
+    if (!s.roundInPlay) return code;
+    const int me = s.side == hostSide ? 0 : 1, other = 1 - me;
+    for (int a = 0; a < s.roundKeyCount; ++a)
+        if (s.roundKeys[me][a] == code) return code;
+    for (int a = 0; a < s.roundKeyCount; ++a)
+        if (s.roundKeys[other][a] == code) return s.side == guestSide ? s.roundKeys[me][a] : 0;
+    return code;
+}
+
+// The events of a tick from a stream that starts at first (nothing for a tick before it).
+std::vector<WireEvent> takeTick(std::deque<std::vector<WireEvent>>& stream, uint64_t& first, uint64_t tick) {
+    while (first < tick && !stream.empty()) {
+        stream.pop_front();
+        ++first;
+    }
+    std::vector<WireEvent> events;
+    if (first == tick && !stream.empty()) {
+        events = std::move(stream.front());
+        stream.pop_front();
+        ++first;
+    }
+    return events;
+}
+
+void headlessPace() {
+    Session& s = *session;
+    const uint64_t period = uint64_t(tickMs * 1000);
+    const uint64_t now = nowUs();
+    // A side that fell behind (it waited) starts counting afresh instead of hurrying, so the two
+    // sides settle where neither waits.
+    s.nextTickAt = s.nextTickAt + period < now ? now : s.nextTickAt + period;
+    while (nowUs() < s.nextTickAt) serviceOnce(1);
+}
+
+bool parsePort(const std::string& text, uint16_t& port) {
+    if (text.empty() || text.size() > 5) return false;
+    unsigned long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + unsigned(c - '0');
+    }
+    if (v > 65535) return false;
+    port = uint16_t(v);
+    return true;
+}
+
+Hello ourHello(const SessionOptions& options) {
+    Hello h;
+    h.build = GRUBO_BUILD_ID;
+    h.banks = bankHashes();
+    h.code = options.code;
+    h.delay = int16_t(options.delay);
+    return h;
+}
+
+// What differs between two sides that cannot play together; empty when they can.
+std::string difference(const Hello& ours, const Hello& theirs) {
+    if (theirs.protocol != ours.protocol || theirs.build != ours.build)
+        return "the other player runs a different grubo (build " + theirs.build + ", this one " + ours.build + ")";
+    if (theirs.banks.graphics != ours.banks.graphics) return "the other player's graphics bank grubo.chr differs";
+    if (theirs.banks.sound != ours.banks.sound) return "the other player's sound bank GRUBO.SND differs";
+    return {};
+}
+
+// Waits for one message of the peer (or a disconnect); the window stays alive meanwhile.
+bool receive(Message& m, uint64_t timeoutMs, bool& disconnected) {
+    Session& s = *session;
+    const uint64_t until = nowMs() + timeoutMs;
+    disconnected = false;
+    while (nowMs() < until) {
+        const Link::Event e = s.link->service(10);
+        keepWindowAlive();
+        if (e.kind == Link::Event::disconnected) {
+            disconnected = true;
+            return false;
+        }
+        if (e.kind == Link::Event::received && decodeMessage(e.data.data(), e.data.size(), m)) return true;
+    }
+    return false;
+}
+
+int delayFor(uint32_t roundTripMs) {
+    int d = 1;
+    while (d * tickMs < roundTripMs / 2.0) ++d;
+    return d;
+}
+
+uint32_t measureRoundTrip() {
+    uint32_t best = UINT32_MAX;
+    for (uint32_t i = 0; i < 5; ++i) {
+        Message ping;
+        ping.type = MessageType::ping;
+        ping.sequence = i;
+        const uint64_t sent = nowMs();
+        send(ping, true);
+        Message m;
+        bool gone = false;
+        while (receive(m, 2000, gone))
+            if (m.type == MessageType::pong && m.sequence == i) break;
+        if (gone) return UINT32_MAX;
+        const uint32_t took = uint32_t(nowMs() - sent);
+        if (took < best) best = took;
+    }
+    return best;
+}
+
+// The host: waits for a player it can take and gives it the session's start.
+void hostSession(std::vector<std::string>& arguments) {
+    Session& s = *session;
+    s.link.reset(new Link());
+    std::string error;
+    if (!s.link->listen(s.options.port, error)) fail("Cannot host: " + error);
+    s.link->limitPacketSize(64 * 1024);
+    fprintf(stderr, "Waiting for the other player on port %u\n", unsigned(s.link->port()));
+    fflush(stderr);
+    const std::string waiting = "grubo - waiting for the other player on port " + std::to_string(s.link->port());
+    setTitle(waiting);
+    const Hello ours = ourHello(s.options);
+    for (;;) {
+        const Link::Event e = s.link->service(20);
+        keepWindowAlive();
+        if (e.kind != Link::Event::connected) continue;
+        Message m;
+        bool gone = false;
+        if (!receive(m, lostAfterMs, gone) || m.type != MessageType::hello) {
+            s.link->dropPeer();
+            continue;
+        }
+        Message refuse;
+        refuse.type = MessageType::refuse;
+        const std::string why = difference(ours, m.hello);
+        if (!why.empty()) {
+            refuse.reason = why;
+            send(refuse, true);
+            s.link->disconnect(1000);
+            fail("Refused the other player: " + why);
+        }
+        if (m.hello.code != s.options.code) {
+            refuse.reason = "wrong code";
+            send(refuse, true);
+            s.link->dropPeer();
+            fprintf(stderr, "Turned away a player with the wrong code\n");
+            continue;
+        }
+        s.roundTripMs = measureRoundTrip();
+        if (s.roundTripMs == UINT32_MAX) {
+            s.link->dropPeer();
+            continue;
+        }
+        s.delay = s.options.delay > 0 ? s.options.delay : m.hello.delay > 0 ? m.hello.delay : delayFor(s.roundTripMs);
+        if (s.delay > 255) s.delay = 255;
+        Message setup;
+        setup.type = MessageType::setup;
+        setup.setup.delay = uint8_t(s.delay);
+        setup.setup.roundTripMs = uint16_t(s.roundTripMs < 65535 ? s.roundTripMs : 65535);
+        setup.setup.arguments = arguments;
+        setup.setup.settings = collectSettings();
+        setup.setup.files = collectStartingFiles();
+        send(setup, true);
+        while (receive(m, lostAfterMs, gone) && m.type != MessageType::ready) {
+            if (m.type == MessageType::refuse) fail("The other player could not start: " + m.reason);
+        }
+        if (m.type != MessageType::ready) fail("Connection to the other player lost");
+        Message start;
+        start.type = MessageType::start;
+        send(start, true);
+        return;
+    }
+}
+
+// The guest: joins, takes the host's start and waits for tick 0.
+void joinSession(std::vector<std::string>& arguments) {
+    Session& s = *session;
+    s.link.reset(new Link());
+    std::string error;
+    const std::string where = s.options.address + ":" + std::to_string(s.options.port);
+    if (!s.link->connect(s.options.address, s.options.port, error)) fail("Cannot join: " + error);
+    s.link->limitPacketSize(maxFilesTotal + 64 * 1024);
+    setTitle("grubo - joining " + where);
+    fprintf(stderr, "Joining %s\n", where.c_str());
+    const uint64_t until = nowMs() + lostAfterMs;
+    while (!s.link->hasPeer()) {
+        if (nowMs() > until) fail("Could not reach a host at " + where);
+        s.link->service(20);
+        keepWindowAlive();
+    }
+    const Hello ours = ourHello(s.options);
+    Message hello;
+    hello.type = MessageType::hello;
+    hello.hello = ours;
+    send(hello, true);
+    for (;;) {
+        Message m;
+        bool gone = false;
+        if (!receive(m, lostAfterMs, gone)) {
+            fail(gone ? "The host closed the connection" : "Connection to the other player lost");
+        }
+        switch (m.type) {
+            case MessageType::refuse: fail("The host refused to play: " + m.reason);
+            case MessageType::ping: {
+                Message pong;
+                pong.type = MessageType::pong;
+                pong.sequence = m.sequence;
+                send(pong, true);
+                break;
+            }
+            case MessageType::setup: {
+                std::string why;
+                if (!acceptableSetup(m.setup, why) || !enterOnlineDirectory(m.setup, why)) {
+                    Message refuse;
+                    refuse.type = MessageType::refuse;
+                    refuse.reason = why;
+                    send(refuse, true);
+                    s.link->disconnect(1000);
+                    fail("Cannot start the session: " + why);
+                }
+                s.delay = m.setup.delay;
+                s.roundTripMs = m.setup.roundTripMs;
+                arguments = m.setup.arguments;
+                Message ready;
+                ready.type = MessageType::ready;
+                send(ready, true);
+                break;
+            }
+            case MessageType::start: return;
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+bool takeSessionOptions(std::vector<std::string>& given, SessionOptions& options, std::string& error) {
+    // "--join=host" is "--join host", as the usage text allows.
+    std::vector<std::string> arguments;
+    for (const std::string& a : given) {
+        const size_t equals = a.find('=');
+        if (a.rfind("--", 0) == 0 && equals != std::string::npos) {
+            arguments.push_back(a.substr(0, equals));
+            arguments.push_back(a.substr(equals + 1));
+        } else {
+            arguments.push_back(a);
+        }
+    }
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const bool hasNext = i + 1 < arguments.size();
+        if (a == "--host") {
+            options.role = SessionOptions::host;
+            if (hasNext && parsePort(arguments[i + 1], options.port)) ++i;
+        } else if (a == "--join") {
+            if (!hasNext) {
+                error = "--join needs the host's ADDRESS[:PORT]";
+                return false;
+            }
+            options.role = SessionOptions::guest;
+            options.address = arguments[++i];
+            const size_t colon = options.address.rfind(':');
+            if (colon != std::string::npos) {
+                if (!parsePort(options.address.substr(colon + 1), options.port)) {
+                    error = "--join " + options.address + ": the port is not a number 0..65535";
+                    return false;
+                }
+                options.address.resize(colon);
+            }
+            if (options.address.empty()) {
+                error = "--join needs the host's ADDRESS[:PORT]";
+                return false;
+            }
+        } else if (a == "--code") {
+            if (!hasNext || arguments[i + 1].empty() || arguments[i + 1].size() > maxTextLength) {
+                error = "--code needs a word";
+                return false;
+            }
+            options.code = arguments[++i];
+        } else if (a == "--delay") {
+            uint16_t d = 0;
+            if (!hasNext || !parsePort(arguments[i + 1], d) || d < 1 || d > 255) {
+                error = "--delay needs a number of ticks 1..255";
+                return false;
+            }
+            options.delay = d;
+            ++i;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (options.role == SessionOptions::none && (!options.code.empty() || options.delay >= 0)) {
+        error = "--code and --delay belong with --host or --join";
+        return false;
+    }
+    given = rest;
+    return true;
+}
+
+void startSession(const SessionOptions& options, std::vector<std::string>& arguments, detail::Backend& backend) {
+    session = new Session();
+    Session& s = *session;
+    s.options = options;
+    s.backend = &backend;
+    s.side = options.role == SessionOptions::host ? hostSide : guestSide;
+    for (int& k : s.sentAs) k = -1;
+    if (const char* at = getenv("GRUBO_NET_DESYNC_AT"); at && *at) s.desyncAt = strtoull(at, nullptr, 10);
+    const char* unpaced = getenv("GRUBO_NET_UNPACED");
+    s.paced = !(unpaced && *unpaced && strcmp(unpaced, "0") != 0);
+    if (s.side == hostSide) hostSession(arguments);
+    else joinSession(arguments);
+    // The events of tick t go to t + D, so ticks up to D carry nothing.
+    s.localFirst = s.ownFirst = s.remoteFirst = s.remoteReceived = uint64_t(s.delay) + 1;
+    s.started = true;
+    s.lastSentMs = nowMs();
+    s.nextTickAt = nowUs();
+    setTitle("grubo");
+    backend.setInputLead(uint64_t(s.delay));
+}
+
+bool sessionActive() { return session && session->started; }
+
+int inputDelay() { return sessionActive() ? session->delay : 0; }
+
+void sessionTick(uint64_t tick) {
+    Session& s = *session;
+    if (s.failed) return;
+    if (s.paced && isHeadless()) headlessPace();
+    // What this side did up to now takes effect D ticks on.
+    s.local.push_back(s.pending);
+    s.own.push_back(std::move(s.pending));
+    s.pending.clear();
+    if (tick % hashEvery == 0 && tick / hashEvery == s.localHashes.size() + 1) s.localHashes.push_back(pictureHash(tick));
+    sendInput();
+    const bool waited = waitFor([&] { return s.remoteReceived > tick; }, "input");
+    if (s.remoteReceived <= tick) {
+        // The other side ended before this tick: this one has nobody to play with.
+        fflush(stdout);
+        fprintf(stderr, "The other player has left the session\n");
+        exitProgram(0);
+    }
+    if (waited) ++s.ticksWaited;
+    const std::vector<WireEvent> theirs = takeTick(s.remote, s.remoteFirst, tick);
+    const std::vector<WireEvent> ours = takeTick(s.own, s.ownFirst, tick);
+    if (s.side == hostSide) {
+        applyEvents(hostSide, ours);
+        applyEvents(guestSide, theirs);
+    } else {
+        applyEvents(hostSide, theirs);
+        applyEvents(guestSide, ours);
+    }
+    compareHashes();
+}
+
+void localKey(uint8_t keyCode, bool down) {
+    Session& s = *session;
+    if (!s.started) return;  // nobody ticks before the session is up
+    int& sent = s.sentAs[keyCode];
+    if (down) {
+        if (sent < 0) sent = keySent(keyCode);
+        s.lastPressSent = sent > 0;
+        if (sent > 0 && s.pending.size() < maxEventsPerTick) s.pending.push_back({WireEvent::press, uint8_t(sent)});
+        return;
+    }
+    s.lastPressSent = false;
+    const int code = sent >= 0 ? sent : keySent(keyCode);
+    sent = -1;
+    // A release always finds room, so no key stays held for ever.
+    if (code > 0) {
+        if (s.pending.size() >= maxEventsPerTick) s.pending.pop_back();
+        s.pending.push_back({WireEvent::release, uint8_t(code)});
+    }
+}
+
+void localCharacter(uint8_t character) {
+    Session& s = *session;
+    if (!s.started || !s.lastPressSent || character == 0 || s.pending.size() >= maxEventsPerTick) return;
+    s.pending.push_back({WireEvent::character, character});
+    s.lastPressSent = false;
+}
+
+bool keyHeld(uint8_t keyCode) { return session && (session->held[0][keyCode] || session->held[1][keyCode]); }
+
+TimeOfDay sessionTimeOfDay(const TimeOfDay& localTime) {
+    Session& s = *session;
+    if (s.side == hostSide) {
+        s.clocks.push_back({localTime.hours, localTime.minutes, localTime.seconds, localTime.hundredths});
+        sendInput();
+        return localTime;
+    }
+    const uint64_t k = s.clocksUsed++;
+    waitFor([&] { return s.clocks.size() > k; }, "the host's clock");
+    if (s.clocks.size() <= k) fail("Connection to the other player lost");
+    const ClockAnswer& c = s.clocks[k];
+    return {c.hours, c.minutes, c.seconds, c.hundredths};
+}
+
+void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* player2Keys, int count) {
+    if (!session) return;
+    Session& s = *session;
+    s.roundInPlay = inPlay && player1Keys && player2Keys && count > 0;
+    s.roundKeyCount = count < 16 ? count : 16;
+    for (int a = 0; a < s.roundKeyCount && s.roundInPlay; ++a) {
+        s.roundKeys[0][a] = player1Keys[a];
+        s.roundKeys[1][a] = player2Keys[a];
+    }
+}
+
+void endSession(int exitCode) {
+    if (!session) return;
+    Session& s = *session;
+    if (s.started && !s.failed && s.link && s.link->hasPeer()) {
+        // The last ticks go out reliably, so the other side can finish them too.
+        s.local.push_back(std::move(s.pending));
+        s.pending.clear();
+        Message bye;
+        bye.type = MessageType::bye;
+        bye.input = unacknowledged();
+        send(bye, true);
+        s.link->disconnect(1000);
+    }
+    if (s.started)
+        fprintf(stderr, "Online session: %llu ticks, input delay %d, round trip %u ms, %llu ticks spent waiting\n",
+                (unsigned long long)ticks(), s.delay, unsigned(s.roundTripMs), (unsigned long long)s.ticksWaited);
+    s.link.reset();
+    delete session;
+    session = nullptr;
+}
+
+}  // namespace platform::net

@@ -1,0 +1,143 @@
+#include "platform/net/starting_files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files_directory.h"
+#include "platform/platform.h"
+#include "platform/run_files.h"
+
+namespace platform::net {
+namespace {
+
+const char* const settingNames[] = {"BLASTER", "GRUBO_DSP", "GRUBO_XMS_KB", "GRUBO_CONV_KB"};
+constexpr const char* onlineDirectory = "online";
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    return s;
+}
+
+// Characters DOS allows in a name besides letters and digits.
+bool dosNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           strchr("_-!#$%&'()@^`{}~", c) != nullptr;
+}
+
+// Empties online/, making it when it is not there; a file or link of that name is not ours to
+// remove, so it stops the session instead.
+bool prepareOnlineDirectory(std::string& error) {
+    struct stat st;
+    if (lstat(onlineDirectory, &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) {
+            error = std::string("./") + onlineDirectory + " is not a directory";
+            return false;
+        }
+    } else if (mkdir(onlineDirectory, 0755) != 0) {
+        error = std::string("cannot make the directory ") + onlineDirectory;
+        return false;
+    }
+    DIR* d = opendir(onlineDirectory);
+    if (!d) {
+        error = std::string("cannot read the directory ") + onlineDirectory;
+        return false;
+    }
+    while (dirent* e = readdir(d)) {
+        const std::string path = std::string(onlineDirectory) + "/" + e->d_name;
+        if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(path.c_str());
+    }
+    closedir(d);
+    return true;
+}
+
+}  // namespace
+
+std::vector<RunFile> collectStartingFiles() {
+    std::vector<RunFile> files;
+    size_t total = 0;
+    for (RunFile& f : collectRunFiles()) {
+        if (!acceptableFileName(f.name) || f.contents.size() > maxFileSize || files.size() >= maxFiles ||
+            total + f.contents.size() > maxFilesTotal) {
+            fprintf(stderr, "%s is not sent to the other player (not a plain DOS name, or too large)\n",
+                    f.name.c_str());
+            continue;
+        }
+        total += f.contents.size();
+        files.push_back(std::move(f));
+    }
+    return files;
+}
+
+std::vector<Setting> collectSettings() {
+    std::vector<Setting> settings;
+    for (const char* name : settingNames) {
+        Setting s;
+        s.name = name;
+        const char* v = getenv(name);
+        s.set = v != nullptr;
+        s.value = v ? std::string(v).substr(0, maxTextLength) : std::string();
+        settings.push_back(s);
+    }
+    return settings;
+}
+
+bool acceptableFileName(const std::string& name) {
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos || dot == 0 || dot > 8 || name.size() - dot - 1 > 3) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (i != dot && !dosNameCharacter(name[i])) return false;
+    const std::string extension = upper(name.substr(dot + 1));
+    return extension == "LEV" || extension == "DAT" || upper(name) == "GRUBO.OPT";
+}
+
+bool acceptableSetup(const Setup& setup, std::string& why) {
+    std::set<std::string> names;
+    for (const RunFile& f : setup.files) {
+        if (!acceptableFileName(f.name)) {
+            why = "a file name that is not a plain DOS name of an arena or option set";
+            return false;
+        }
+        if (!names.insert(upper(f.name)).second) {
+            why = "a file twice";
+            return false;
+        }
+    }
+    std::set<std::string> seen;
+    for (const Setting& s : setup.settings) {
+        bool known = false;
+        for (const char* n : settingNames) known |= s.name == n;
+        if (!known || !seen.insert(s.name).second) {
+            why = "a setting this program does not take";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool enterOnlineDirectory(const Setup& setup, std::string& error) {
+    if (chdir(filesDirectory().c_str()) != 0 || !prepareOnlineDirectory(error)) {
+        if (error.empty()) error = "cannot enter the files directory";
+        return false;
+    }
+    if (!writeRunFiles(onlineDirectory, setup.files)) {
+        error = std::string("cannot write the host's files into ") + onlineDirectory;
+        return false;
+    }
+    for (const Setting& s : setup.settings) {
+        if (s.set) setenv(s.name.c_str(), s.value.c_str(), 1);
+        else unsetenv(s.name.c_str());
+    }
+    if (!useFilesDirectory(filesDirectory() + "/" + onlineDirectory)) {
+        error = std::string("cannot enter ") + onlineDirectory;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::net
