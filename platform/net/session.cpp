@@ -408,7 +408,8 @@ void hostSession(std::vector<std::string>& arguments) {
     s.link.reset(new Link());
     std::string error;
     if (!s.link->listen(s.options.port, error)) fail("Cannot host: " + error);
-    s.link->limitPacketSize(64 * 1024);
+    // The limit holds for what this side sends as well: the files go out in one packet.
+    s.link->limitPacketSize(maxFilesTotal + 64 * 1024);
     fprintf(stderr, "Waiting for the other player on port %u\n", unsigned(s.link->port()));
     fflush(stderr);
     const std::string waiting = "grubo - waiting for the other player on port " + std::to_string(s.link->port());

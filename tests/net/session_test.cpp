@@ -1,0 +1,182 @@
+// Online sessions end to end: a host and a guest, each a real grubo with its own script, on the
+// loopback address. The pictures both sides shoot at the same ticks must be the same bytes.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/net/net_session.h"
+
+using namespace net_test;
+
+namespace {
+
+constexpr int keySpace = 57, keyEnter = 28, keyEsc = 1;
+constexpr int p1Up = 19, p1Left = 32, p1Right = 34, p1Fire = 29;
+constexpr int p2Up = 160, p2Left = 163, p2Fire = 117;
+
+struct Script {
+    std::string text;
+    Script& at(int tick, const std::string& what) {
+        text += std::to_string(tick) + " " + what + "\n";
+        return *this;
+    }
+};
+
+// The host: past "Press any key", a new game, Ready in the weapon selection, a walk to the right
+// and a shot, Esc, Quit.
+std::string hostScript() {
+    Script s;
+    s.at(10, "tap " + std::to_string(keySpace)).at(100, "tap " + std::to_string(keyEnter));
+    s.at(250, "shot select.png").at(300, "tap " + std::to_string(p1Up)).at(310, "tap " + std::to_string(p1Fire));
+    s.at(450, "shot before.png").at(460, "press " + std::to_string(p1Right)).at(520, "release " + std::to_string(p1Right));
+    s.at(540, "tap " + std::to_string(p1Fire)).at(600, "shot after.png");
+    s.at(700, "tap " + std::to_string(keyEsc)).at(780, "shot menu.png");
+    s.at(780, "tap " + std::to_string(keyEsc)).at(790, "tap " + std::to_string(keyEnter));
+    return s.text;
+}
+
+// The guest: Ready with player 2's keys, then in the round its worm walks left and fires with
+// player 1's keys, which go out as player 2's. Without moving, only Ready.
+std::string guestScript(bool moves) {
+    Script s;
+    s.at(250, "shot select.png").at(300, "tap " + std::to_string(p2Up)).at(310, "tap " + std::to_string(p2Fire));
+    s.at(450, "shot before.png");
+    if (moves)
+        s.at(460, "press " + std::to_string(p1Left)).at(520, "release " + std::to_string(p1Left))
+            .at(540, "tap " + std::to_string(p1Fire));
+    s.at(600, "shot after.png").at(780, "shot menu.png");
+    return s.text;
+}
+
+const std::vector<std::string> shots = {"select.png", "before.png", "after.png", "menu.png"};
+
+// An arena of the host's (it travels to the guest) and files of the guest's own (they must stay
+// as they are).
+std::string arena(char colour) { return std::string(504 * 350, colour); }
+
+// The key events of a recording, without its header.
+std::string events(const std::string& recording) {
+    std::string out;
+    std::istringstream in(recording);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" press ") != std::string::npos || line.find(" release ") != std::string::npos) out += line + "\n";
+    return out;
+}
+
+void expectSameShots(const Scratch& host, const Scratch& guest) {
+    for (const std::string& shot : shots) {
+        const std::string h = readFile(host / shot), g = readFile(guest.dir() / "online" / shot);
+        EXPECT_FALSE(h.empty()) << shot;
+        EXPECT_TRUE(h == g) << shot << " differs between the two sides";
+    }
+}
+
+TEST(OnlineSession, AWholeSessionFromBothSides) {
+    Scratch host("net-host"), guest("net-guest"), quietGuestHost("net-host2"), quietGuest("net-guest2");
+    writeFile(host / "CAVE.lev", arena(char(160)));
+    writeFile(quietGuestHost / "CAVE.lev", arena(char(160)));
+    const std::string ownSet(155, '\x05'), ownOpt = "MINE\r\n", ownArena = arena(char(12));
+    writeFile(guest / "GRUBO.dat", ownSet);
+    writeFile(guest / "grubo.opt", ownOpt);
+    writeFile(guest / "MINE.lev", ownArena);
+
+    Side h(host, hostScript(), {"--host", "0"}, {"GRUBO_RECORD=stream.txt"});
+    Side g(guest, guestScript(true), {"--join", joinArgument(h)}, {"GRUBO_RECORD=stream.txt"});
+    // The same session with a guest that does not move, to see what the guest's keys did.
+    Side h2(quietGuestHost, hostScript(), {"--host", "0"});
+    Side g2(quietGuest, guestScript(false), {"--join", joinArgument(h2)});
+    EXPECT_EQ(h.wait(), 0) << h.err();
+    EXPECT_EQ(g.wait(), 0) << g.err();
+    EXPECT_EQ(h2.wait(), 0) << h2.err();
+    EXPECT_EQ(g2.wait(), 0) << g2.err();
+
+    expectSameShots(host, guest);
+    expectSameShots(quietGuestHost, quietGuest);
+    // Both consumed one stream; the guest's player 1 keys arrived as player 2's.
+    const std::string stream = events(readFile(host / "stream.txt"));
+    EXPECT_EQ(stream, events(readFile(guest.dir() / "online" / "stream.txt")));
+    EXPECT_NE(stream.find("460 press 163\n"), std::string::npos) << stream;
+    EXPECT_NE(stream.find("540 press 117\n"), std::string::npos) << stream;
+    EXPECT_EQ(stream.find("press 32\n"), std::string::npos) << stream;
+    // The guest's keys moved the guest's worm: up to the round both sessions are the same picture.
+    EXPECT_TRUE(readFile(host / "before.png") == readFile(quietGuestHost / "before.png"));
+    EXPECT_FALSE(readFile(host / "after.png") == readFile(quietGuestHost / "after.png"));
+
+    // The host's files travelled; the guest's own are untouched; Quit saved the host's set.
+    EXPECT_TRUE(readFile(guest.dir() / "online" / "CAVE.lev") == readFile(host / "CAVE.lev"));
+    EXPECT_FALSE(fs::exists(guest.dir() / "online" / "MINE.lev"));
+    EXPECT_EQ(readFile(guest / "GRUBO.dat"), ownSet);
+    EXPECT_EQ(readFile(guest / "grubo.opt"), ownOpt);
+    EXPECT_TRUE(readFile(guest / "MINE.lev") == ownArena);
+    EXPECT_EQ(fs::file_size(host / "GRUBO.dat"), 155u);
+    EXPECT_NE(h.err().find("Online session: "), std::string::npos) << h.err();
+}
+
+TEST(OnlineSession, ASlowLossyLineGivesTheSamePictures) {
+    Scratch host("net-slow-host"), guest("net-slow-guest");
+    const std::vector<std::string> line = {"GRUBO_NET_DELAY_MS=50", "GRUBO_NET_LOSS=5"};
+    Side h(host, hostScript(), {"--host", "0"}, line);
+    Side g(guest, guestScript(true), {"--join", joinArgument(h)}, line);
+    EXPECT_EQ(h.wait(), 0) << h.err();
+    EXPECT_EQ(g.wait(), 0) << g.err();
+    expectSameShots(host, guest);
+    EXPECT_EQ(h.err().find("Out of sync"), std::string::npos);
+    // The delay was chosen from the round trip of about 100 ms: half of it is 4 ticks.
+    EXPECT_NE(h.err().find("input delay 4,"), std::string::npos) << h.err();
+}
+
+TEST(OnlineSession, PicturesThatDifferEndBothSides) {
+    Scratch host("net-desync-host"), guest("net-desync-guest");
+    Side h(host, hostScript(), {"--host", "0"});
+    Side g(guest, guestScript(true), {"--join", joinArgument(h)}, {"GRUBO_NET_DESYNC_AT=200"});
+    EXPECT_EQ(h.wait(), 1);
+    EXPECT_EQ(g.wait(), 1);
+    // The first picture compared after tick 200 is that of tick 210, a sixth of a second later.
+    for (const Side* side : {&h, &g})
+        EXPECT_NE(side->err().find("Out of sync with the other player at tick 210\n"), std::string::npos) << side->err();
+    EXPECT_FALSE(fs::exists(host / "GRUBO.dat"));
+}
+
+TEST(OnlineSession, ASideKilledEndsTheOtherWithinTenSeconds) {
+    Scratch host("net-kill-host"), guest("net-kill-guest");
+    Side h(host, hostScript(), {"--host", "0"});
+    Side g(guest, guestScript(true), {"--join", joinArgument(h)});
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    g.killNow();
+    const auto killed = std::chrono::steady_clock::now();
+    EXPECT_EQ(h.wait(15), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(10));
+    EXPECT_NE(h.err().find("Connection to the other player lost\n"), std::string::npos) << h.err();
+    EXPECT_FALSE(fs::exists(host / "GRUBO.dat"));  // only Quit saves
+}
+
+TEST(OnlineSession, DifferentBanksAreRefusedOnBothSides) {
+    Scratch host("net-banks-host"), guest("net-banks-guest");
+    std::string bank = readFile(guest / "grubo.chr");
+    bank[bank.size() / 2] ^= 1;
+    writeFile(guest / "grubo.chr", bank);
+    Side h(host, hostScript(), {"--host", "0"});
+    Side g(guest, guestScript(true), {"--join", joinArgument(h)});
+    EXPECT_EQ(h.wait(10), 1);
+    EXPECT_EQ(g.wait(10), 1);
+    EXPECT_NE(h.err().find("Refused the other player: the other player's graphics bank grubo.chr differs"),
+              std::string::npos) << h.err();
+    EXPECT_NE(g.err().find("The host refused to play: the other player's graphics bank grubo.chr differs"),
+              std::string::npos) << g.err();
+    EXPECT_FALSE(fs::exists(guest.dir() / "online"));
+}
+
+TEST(OnlineSession, AWrongCodeIsTurnedAwayAndTheHostWaitsOn) {
+    Scratch host("net-code-host"), stranger("net-code-stranger"), guest("net-code-guest");
+    Side h(host, hostScript(), {"--host", "0", "--code", "otter"});
+    Side s(stranger, guestScript(true), {"--join", joinArgument(h), "--code", "beaver"});
+    EXPECT_EQ(s.wait(10), 1);
+    EXPECT_NE(s.err().find("The host refused to play: wrong code\n"), std::string::npos) << s.err();
+    Side g(guest, guestScript(true), {"--join", joinArgument(h), "--code", "otter"});
+    EXPECT_EQ(h.wait(), 0) << h.err();
+    EXPECT_EQ(g.wait(), 0) << g.err();
+    EXPECT_NE(h.err().find("Turned away a player with the wrong code\n"), std::string::npos) << h.err();
+    expectSameShots(host, guest);
+}
+
+}  // namespace
