@@ -65,7 +65,7 @@ std::string events(const std::string& recording) {
 
 void expectSameShots(const Scratch& host, const Scratch& guest) {
     for (const std::string& shot : shots) {
-        const std::string h = readFile(host / shot), g = readFile(guest.dir() / "online" / shot);
+        const std::string h = readFile(host / shot), g = readFile(guest / shot);
         EXPECT_FALSE(h.empty()) << shot;
         EXPECT_TRUE(h == g) << shot << " differs between the two sides";
     }
@@ -94,7 +94,7 @@ TEST(OnlineSession, AWholeSessionFromBothSides) {
     expectSameShots(quietGuestHost, quietGuest);
     // Both consumed one stream; the guest's player 1 keys arrived as player 2's.
     const std::string stream = events(readFile(host / "stream.txt"));
-    EXPECT_EQ(stream, events(readFile(guest.dir() / "online" / "stream.txt")));
+    EXPECT_EQ(stream, events(readFile(guest / "stream.txt")));
     EXPECT_NE(stream.find("460 press 163\n"), std::string::npos) << stream;
     EXPECT_NE(stream.find("540 press 117\n"), std::string::npos) << stream;
     EXPECT_EQ(stream.find("press 32\n"), std::string::npos) << stream;
