@@ -24,10 +24,12 @@ std::string upper(std::string s) {
     return s;
 }
 
-// Characters DOS allows in a name besides letters and digits.
+// The characters the game's own dialogs let a person give a file name (common/files.h, which
+// the machine cannot call): letters, digits and the code-page 437 capitals 142, 143 and 153.
 bool dosNameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           strchr("_-!#$%&'()@^`{}~", c) != nullptr;
+    const auto u = uint8_t(c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || u == 142 || u == 143 ||
+           u == 153;
 }
 
 // Empties online/, making it when it is not there; a file or link of that name is not ours to
