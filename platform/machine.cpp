@@ -671,7 +671,7 @@ void keyEvent(uint8_t keyCode, bool down, KeySource source) {
     // breaks. A held key's repeat (the same source again) makes again, as the keyboard does.
     if (down ? (before & ~bit) != 0 : (before & bit) == 0 || keyHolders[keyCode] != 0) return;
     // Online, the key joins this side's stream and comes back merged with the other side's.
-    if (net::sessionActive()) net::localKey(keyCode, down);
+    if (net::sessionOpen()) net::localKey(keyCode, down);
     else deliverKey(keyCode, down);
 }
 
@@ -689,6 +689,8 @@ void deliverKey(uint8_t keyCode, bool down) {
 }
 
 void mouseEvent(int x, int y, int buttons) {
+    // The game never reads the mouse; online it is not part of the shared stream.
+    if (net::sessionOpen()) return;
     machine();
     deliverHeldOver();
     if (x == mouseX && y == mouseY && buttons == mouseButtons) return;
@@ -707,7 +709,7 @@ void releaseKeysOf(KeySource source) {
 }
 
 void overrideLastConsoleChar(uint8_t character) {
-    if (net::sessionActive()) net::localCharacter(character);
+    if (net::sessionOpen()) net::localCharacter(character);
     else applyConsoleCharacter(character);
 }
 

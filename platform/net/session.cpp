@@ -615,6 +615,7 @@ void startSession(const SessionOptions& options, std::vector<std::string>& argum
 }
 
 bool sessionActive() { return session && session->started; }
+bool sessionOpen() { return session != nullptr; }
 
 int inputDelay() { return sessionActive() ? session->delay : 0; }
 

@@ -35,6 +35,9 @@ bool takeSessionOptions(std::vector<std::string>& arguments, SessionOptions& opt
 void startSession(const SessionOptions& options, std::vector<std::string>& arguments, detail::Backend& backend);
 
 bool sessionActive();
+// A session is being set up or running: this side's own input is the session's (and none of it
+// counts before tick 0).
+bool sessionOpen();
 
 // The input delay of the session in ticks (0 when there is none).
 int inputDelay();
