@@ -32,6 +32,7 @@ public:
     // The window was exposed, resized or changed mode: the next frame is shown whatever it holds.
     void invalidate() { invalidated_ = true; }
     void toggleFullScreen();
+    void setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
     // A point of the window (in window coordinates) as the mouse driver's 0..639 x 0..199.
     void driverPoint(int windowX, int windowY, int& x, int& y);

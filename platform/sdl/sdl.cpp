@@ -121,7 +121,7 @@ public:
 
     void ignoreUserInput() override { userInputIgnored_ = true; }
 
-    void setTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+    void setTitle(const std::string& title) override { picture_.setTitle(title); }
 
     void shutdown() override {
         audio_.stop();
