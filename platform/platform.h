@@ -155,6 +155,10 @@ void scrollWindowUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
 bool keyPressed();
 uint8_t readKey();
 
+// Gamepads steer the players by holding their keys. The program says where its players' key
+// bindings live (player 1's seven KeyCodes, then player 2's), read whenever a pad changes.
+void setPadBindings(const uint8_t* bindings);
+
 // ---------------------------------------------------------------------------------------------
 // Mouse driver
 

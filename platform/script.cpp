@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/keymap.h"
+#include "platform/pads.h"
 
 namespace platform::detail {
 namespace {
@@ -122,6 +123,15 @@ private:
             e.x = uint16_t(std::clamp(n1, 0LL, 639LL));
             e.y = uint8_t(std::clamp(n2, 0LL, 199LL));
             e.buttons = uint8_t(n3 & 3);
+        } else if (verb == "pad") {
+            // pad INDEX CONTROL VALUE, with SDL's names of the controls.
+            const int control = padControlByName(a[1]);
+            if (!parseNumber(a[0], n1) || n1 < 0 || n1 >= maxPads || control < 0 || !parseNumber(a[2], n3))
+                return complain("bad pad event");
+            e.kind = ScriptEvent::pad;
+            e.y = uint8_t(n1);
+            e.keyCode = uint8_t(control);
+            e.x = uint16_t(int16_t(std::clamp(n3, -32768LL, 32767LL)));
         } else if (verb == "shot") {
             // The names are kept as C strings: one holding a zero byte would name another file.
             if (a[0].empty() || a[0].find('\0') != std::string_view::npos) return complain("shot needs a file name");

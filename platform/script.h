@@ -19,11 +19,12 @@ struct ScriptEvent {
     uint64_t tick = 0;
     TimeOfDay time{};       // clock
     uint32_t name = 0;      // shot: where its file name starts in Script::names
-    uint16_t x = 0;         // mouse: 0..639
-    enum Kind : uint8_t { press, release, mouse, shot, clock, end } kind = press;
-    uint8_t keyCode = 0;    // press, release
-    uint8_t y = 0;          // mouse: 0..199
+    uint16_t x = 0;         // mouse: 0..639; pad: the value (-32768..32767, as 16 bits)
+    enum Kind : uint8_t { press, release, mouse, shot, clock, end, pad } kind = press;
+    uint8_t keyCode = 0;    // press, release; pad: the control (platform/pads.h)
+    uint8_t y = 0;          // mouse: 0..199; pad: the pad, 0 or 1
     uint8_t buttons = 0;    // mouse: bit 0 left, bit 1 right
+    int16_t padValue() const { return int16_t(x); }
 };
 
 struct Script {

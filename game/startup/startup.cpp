@@ -79,6 +79,7 @@ void runGame() {
 int programBody() {
     soundResetState();
     resetRowTables();
+    platform::setPadBindings(&options.keyBindings[0][0]);
     clearTextScreen();
     uint8_t* page = platform::textPage();
     for (int c = 0; c < 80; ++c) page[c * 2 + 1] = 0x40;

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/files_directory.h"
+#include "platform/pads.h"
 #include "platform/script.h"
 
 namespace platform::detail {
@@ -112,6 +113,7 @@ private:
             case ScriptEvent::press: keyEvent(uint8_t(e.keyCode), true); return true;
             case ScriptEvent::release: keyEvent(uint8_t(e.keyCode), false); return true;
             case ScriptEvent::mouse: mouseEvent(e.x, e.y, e.buttons); return true;
+            case ScriptEvent::pad: padChange(e.y, e.keyCode, e.padValue()); return true;
             case ScriptEvent::shot: writeScreenshot(startPath(shotNames_.c_str() + e.name)); return false;
             case ScriptEvent::clock: return false;
             case ScriptEvent::end: exitProgram(0);  // where the recorded run ended

@@ -15,6 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/pads.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/picture.h"
 #include "platform/sound_output.h"
@@ -61,10 +62,16 @@ uint8_t keyCodeOf(SDL_Scancode s) {
     return 0;
 }
 
+// The pads' controls are numbered as SDL numbers them.
+static_assert(SDL_CONTROLLER_BUTTON_MAX == padButtonCount && SDL_CONTROLLER_AXIS_MAX == padAxisCount);
+static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14 && SDL_CONTROLLER_AXIS_TRIGGERRIGHT == 5);
+
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const char* title) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) cannotOpenWindow(SDL_GetError());
+        // Pads are welcome, not needed: without them the window plays on the keyboard.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         // Without a display SDL falls back, without a word, to a video driver that shows nothing;
         // the program would then wait for a key nobody can give. Only a driver asked for by name
         // counts as a window.
@@ -179,6 +186,32 @@ private:
         return held;
     }
 
+    // Pads take the lowest free number as they are plugged in, up to two.
+    void padAdded(int deviceIndex) {
+        for (int pad = 0; pad < maxPads; ++pad) {
+            if (pads_[pad]) continue;
+            pads_[pad] = SDL_GameControllerOpen(deviceIndex);
+            if (!pads_[pad]) return;
+            const char* name = SDL_GameControllerName(pads_[pad]);
+            padConnected(pad, name ? name : "");
+            return;
+        }
+    }
+
+    void padRemoved(SDL_JoystickID id) {
+        const int pad = padOf(id);
+        if (pad < 0) return;
+        padDisconnected(pad);
+        SDL_GameControllerClose(pads_[pad]);
+        pads_[pad] = nullptr;
+    }
+
+    int padOf(SDL_JoystickID id) {
+        for (int pad = 0; pad < maxPads; ++pad)
+            if (pads_[pad] && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[pad])) == id) return pad;
+        return -1;
+    }
+
     void pump() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -236,12 +269,23 @@ private:
                     break;
                 }
                 case SDL_WINDOWEVENT: picture_.invalidate(); break;
+                case SDL_CONTROLLERDEVICEADDED: padAdded(e.cdevice.which); break;
+                case SDL_CONTROLLERDEVICEREMOVED: padRemoved(e.cdevice.which); break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP:
+                    if (!userInputIgnored_)
+                        padChange(padOf(e.cbutton.which), e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                    break;
+                case SDL_CONTROLLERAXISMOTION:
+                    if (!userInputIgnored_) padChange(padOf(e.caxis.which), firstPadAxis + e.caxis.axis, e.caxis.value);
+                    break;
                 default: break;
             }
         }
     }
 
     SdlPicture picture_;
+    SDL_GameController* pads_[maxPads] = {};
     SdlAudioDevice audio_;
     Clock::time_point next_;
     int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/backend.h"
+#include "platform/pads.h"
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "tests/scratch_directory.h"
@@ -342,4 +343,39 @@ TEST_F(Machine, AKeyIsDownWhileThePadOrTheKeyboardHoldsIt) {
     EXPECT_EQ(keyboardBytes, (std::vector<uint8_t>{0x1D}));  // the pad still holds it
     releaseKeysOf(KeySource(firstPadSource + 1));
     EXPECT_EQ(keyboardBytes, (std::vector<uint8_t>{0x1D, 0x9D}));
+}
+
+TEST(Script, PadLinesNameTheControlsAsSdlDoes) {
+    const auto script = platform::detail::parseScript(
+        "3 pad 1 dpleft 1\n4 pad 0 lefty -40000\n5 pad 2 a 1\n6 pad 0 trigger 1\n7 pad 0 righttrigger\n", "s");
+    ASSERT_EQ(script.events.size(), 2u);  // pad 2, an unknown control and a missing value are skipped
+    EXPECT_EQ(script.events[0].kind, ScriptEvent::pad);
+    EXPECT_EQ(script.events[0].y, 1);
+    EXPECT_EQ(script.events[0].keyCode, platform::detail::padControlByName("dpleft"));
+    EXPECT_EQ(script.events[0].padValue(), 1);
+    EXPECT_EQ(script.events[1].padValue(), -32768);
+}
+
+TEST_F(Machine, APadHoldsItsPlayersKeysAsThePadSettingsSay) {
+    using namespace platform::detail;
+    const uint8_t bindings[14] = {19, 33, 32, 34, 29, 42, 56, 160, 168, 163, 165, 117, 144, 54};
+    platform::setPadBindings(bindings);
+    writeFile("pads.txt", "# pad 0 steers player 2\n2 0\n");
+    platform::waitRetrace();
+    keyboardBytes.clear();
+    platform::setInterruptVector(9, recordKeyboardByte);
+    padConnected(0, "Some Pad");
+    const int leftx = padControlByName("leftx"), dpright = padControlByName("dpright");
+    padChange(0, leftx, 16000);  // not yet half-way
+    EXPECT_TRUE(keyboardBytes.empty());
+    padChange(0, leftx, 20000);  // player 2's Move Right: Right, after the prefix
+    padChange(0, dpright, 1);    // the same key, held twice
+    padChange(0, leftx, 0);
+    EXPECT_EQ(keyboardBytes, (std::vector<uint8_t>{0xE0, 0x4D}));
+    padChange(0, padControlByName("start"), 1);  // Esc, whoever's pad it is
+    platform::waitRetrace();
+    // Unplugged, the pad lets go of everything it holds.
+    padDisconnected(0);
+    EXPECT_EQ(keyboardBytes, (std::vector<uint8_t>{0xE0, 0x4D, 0x01, 0xE0, 0xCD, 0x81}));
+    platform::setPadBindings(nullptr);
 }
