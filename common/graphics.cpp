@@ -344,9 +344,23 @@ void drawGlyph(int16_t x, int16_t y, uint8_t* frame, const uint8_t* glyph, uint8
     // them takes the tested path, which draws the same pixels.
     if (x >= 0 && x <= 311 && y >= 0 && y <= 192) {
         uint8_t* dst = frame + y * frameWidth + x;
+#ifdef __SSE2__
+        // A row of 8 pixels at once: the colour where the glyph has ink, the frame elsewhere.
+        static_assert(glyphColumns == 8);
+        const __m128i ink = _mm_set1_epi8(static_cast<char>(colour));
+        for (int r = 0; r < glyphRows; ++r, dst += frameWidth, glyph += glyphColumns) {
+            uint64_t shape, pixels;
+            std::memcpy(&shape, glyph, 8);
+            std::memcpy(&pixels, dst, 8);
+            const __m128i blank = _mm_cmpeq_epi8(_mm_cvtsi64_si128(static_cast<long long>(shape)), _mm_setzero_si128());
+            pixels = static_cast<uint64_t>(_mm_cvtsi128_si64(choose(blank, _mm_cvtsi64_si128(static_cast<long long>(pixels)), ink)));
+            std::memcpy(dst, &pixels, 8);
+        }
+#else
         for (int r = 0; r < glyphRows; ++r, dst += frameWidth, glyph += glyphColumns)
             for (int c = 0; c < glyphColumns; ++c)
                 if (glyph[c] != 0) dst[c] = colour;
+#endif
         return;
     }
     // The column test is unsigned, so a glyph starting left of the frame vanishes whole.
