@@ -12,7 +12,6 @@
 
 namespace fs = std::filesystem;
 using e2e::anyTemporaryFile;
-using e2e::asNobody;
 using e2e::contains;
 using e2e::EditorScript;
 using e2e::readFile;
@@ -65,7 +64,7 @@ TEST(EditorSafety, AFullDiskInTheEditorKeepsTheArenaAndThePrompt) {
 TEST(EditorSafety, AnUnreadableArenaIsNotReplacedByTheEditor) {
     Scratch s("unreadable-arena");
     writeFile(s / "CAVE.lev", std::string(176400, '\x11'));
-    asNobody(s, true);
+    RUN_AS_NOBODY(s, true);
     ASSERT_EQ(chown((s / "CAVE.lev").c_str(), 0, 0), 0);
     ASSERT_EQ(chmod((s / "CAVE.lev").c_str(), 0), 0);
     EditorScript k;
@@ -87,7 +86,7 @@ TEST(EditorSafety, AnEditorScriptThatEndsWithoutEscEndsAtOnceWithCode124) {
 
 TEST(EditorSafety, AReadOnlyDirectorySaysWhyAndKeepsThePromptOpen) {
     Scratch s("editor-readonly");
-    asNobody(s, false);  // the directory stays root's: nobody cannot write in it
+    RUN_AS_NOBODY(s, false);  // the directory stays root's: nobody cannot write in it
     EditorScript k;
     k.alt(31).type("cave").tap(e2e::keyEnter);
     for (int i = 0; i < 4; ++i) k.tap(e2e::keyBackspace);

@@ -18,7 +18,6 @@ using e2e::readFile;
 using e2e::Scratch;
 using e2e::contains;
 using e2e::anyTemporaryFile;
-using e2e::asNobody;
 using e2e::endedProcess;
 using e2e::writeFile;
 
@@ -94,7 +93,7 @@ TEST(FileSafety, StaleTemporaryFilesOfEndedRunsAreRemovedAtStart) {
 TEST(FileSafety, AFailingSaveInTheGameSaysWhyAndTheMenuGoesOn) {
     Scratch s("readonly-game");
     writeFile(s / "GRUBO.dat", setWithBonuses(9));
-    asNobody(s, false);  // the directory stays root's: nobody cannot write in it
+    RUN_AS_NOBODY(s, false);  // the directory stays root's: nobody cannot write in it
     // S, a name, Enter: refused; a key takes the reason away; then Esc and Enter quit.
     MenuScript k;
     k.tap(e2e::keyS).tap(e2e::keyBackspace, 5).type("mine").tap(e2e::keyEnter).wait(10).tap(e2e::keySpace).wait(10);
@@ -135,7 +134,7 @@ TEST(FileSafety, AFileThatCannotBeReadOrIsReadOnlyIsNeverReplaced) {
         Scratch s("unreadable");
         const std::string old = std::string(c.file) == "grubo.opt" ? "MINE\r\n" : setWithBonuses(33);
         writeFile(s / c.file, old);
-        asNobody(s, true);
+        RUN_AS_NOBODY(s, true);
         ASSERT_EQ(chown((s / c.file).c_str(), 0, 0), 0);  // root's, so its mode holds for nobody
         ASSERT_EQ(chmod((s / c.file).c_str(), c.mode), 0);
         const auto r = s.run("grubo", anyKey);

@@ -32,6 +32,13 @@ inline bool anyTemporaryFile(const fs::path& dir) {
 // Runs the programs as the user nobody, since root may read and write whatever the modes say.
 // The directory is nobody's when it should be writable.
 constexpr uid_t nobody = 65534;
+// Only root can become nobody and give files to others, so for anyone else (a player running
+// `make test`) such a test is skipped, saying why.
+#define RUN_AS_NOBODY(s, ownsDirectory)                                              \
+    if (geteuid() != 0) {                                                            \
+        GTEST_SKIP() << "needs root, to run the programs as nobody and own files"; \
+    }                                                                                \
+    e2e::asNobody(s, ownsDirectory)
 inline void asNobody(Scratch& s, bool ownsDirectory) {
     s.runner = "setpriv --reuid=65534 --regid=65534 --clear-groups";
     if (ownsDirectory) {
