@@ -30,11 +30,15 @@ constexpr uint8_t highestCost = 5;
 constexpr int rockPixelsBlocking = 8;  // of a cell's 36: a worm no longer fits past
 constexpr int dirtPixelsCosting = 12;
 constexpr uint16_t unreached = 0xFFFF;
-// Dial's buckets: every step (at most highestCost x 3) costs less than this.
+// The ring of buckets that orders the cells by distance: every step (at most highestCost x 3)
+// costs less than this.
 constexpr int costBuckets = 16;
+static_assert(dirtCost + nearRockExtra <= highestCost && avoidedCost <= highestCost);
+static_assert(highestCost * 3 < costBuckets);
 constexpr int stepEntries = 8 * mapCells + 1;
 
-// The plan is made again this often (each player on its own frames, so no frame makes two).
+// The plan is made again this often, each player on its own frames (only a player that was just
+// held fast plans at once, whatever the frame).
 constexpr int planInterval = 40;
 constexpr int lookAheadCells = 3;
 constexpr int aimSearchInterval = 2;
@@ -125,8 +129,8 @@ void measureTerrain() {
         }
 }
 
-// Distances from the goal cell to every cell, over the cells a worm can cross (Dial's algorithm:
-// integer costs below costBuckets, so a ring of buckets orders the cells).
+// Distances from the goal cell to every cell, over the cells a worm can cross (integer costs below
+// costBuckets, so a ring of buckets orders the cells).
 void measureDistances(Field& f, int goalCell, const uint8_t* avoid) {
     for (uint16_t& d : f.distance) d = unreached;
     int head[costBuckets];
@@ -522,7 +526,8 @@ int hardCpuWeaponPreferences(uint8_t* weapons) {
     int dirt = 0;
     for (int y = 0; y < arenaHeight; y += 2)
         for (int x = 0; x < arenaWidth; x += 2) dirt += diggableSet.contains(arenaPixel(x, y));
-    const bool earthy = dirt * 4 * 2 > arenaWidth * arenaHeight;
+    const bool earthy = dirt * 4 * 2 > arenaWidth * arenaHeight;  // a pixel in four counted: half is dirt
+    // "GUN", "DOUBLE GUNS", "RAILGUN", "LASER", "ASSAULT RIFLE", "MINIGUN", "LASER RIFLE".
     static const uint8_t open[] = {39, 21, 37, 29, 20, 15, 3};
     static const uint8_t earthyArena[] = {29, 39, 21, 37, 20, 15, 3};
     static const uint8_t flags[] = {29, 21, 39, 37, 20, 15, 3};
