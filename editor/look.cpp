@@ -20,10 +20,11 @@ void buildEditorPalette() {
         editorPalette[c * 3] = editorPalette[c * 3 + 1] = editorPalette[c * 3 + 2] = grey;
     }
     // Colour 6 is what the hole shape digs with; in the game it never reaches the screen, here it
-    // fills the hole tool's icon and cursor.
-    editorPalette[6 * 3] = 50;
-    editorPalette[6 * 3 + 1] = 50;
-    editorPalette[6 * 3 + 2] = 54;
+    // fills the hole tool's icon and pointer: the dark floor of a hole, a shade under the tunnels'
+    // background so that it reads as depth (the shape's bevel and rim outline it).
+    editorPalette[6 * 3] = 14;
+    editorPalette[6 * 3 + 1] = 7;
+    editorPalette[6 * 3 + 2] = 2;
 }
 
 void loadEditorSprites(const char* fileName) {
