@@ -70,13 +70,17 @@ std::string script(bool onPads, size_t count) {
     return s;
 }
 
+std::vector<std::string> picturesOf(const Scratch& s) {
+    std::vector<std::string> shots;
+    for (size_t a = 0; a < actions.size(); ++a) shots.push_back(readFile(s / shotName(a)));
+    return shots;
+}
+
 std::vector<std::string> pictures(const std::string& name, bool onPads, size_t count) {
     Scratch s("pads-" + name);
     const auto r = s.run("grubo", script(onPads, count), {}, {{"GRUBO_CLOCK", "10:00:00.00"}});
     EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
-    std::vector<std::string> shots;
-    for (size_t a = 0; a < actions.size(); ++a) shots.push_back(readFile(s / shotName(a)));
-    return shots;
+    return picturesOf(s);
 }
 
 }  // namespace
@@ -92,4 +96,23 @@ TEST(PadSession, PadsPlayAsTheirPlayersKeysAndEveryActionShows) {
         const auto without = pictures("without" + std::to_string(a), false, a);
         EXPECT_FALSE(without[a] == onPads[a]) << "the action changed nothing";
     }
+}
+
+TEST(PadSession, TheRecordingOfAPadSessionHoldsItsKeysAndPlaysItAgain) {
+    Scratch s("pads-recorded");
+    const std::map<std::string, std::string> env = {{"GRUBO_CLOCK", "10:00:00.00"}, {"GRUBO_RECORD", "rec.txt"}};
+    ASSERT_EQ(s.run("grubo", script(true, actions.size()), {}, env).exitCode, 0);
+    const auto played = picturesOf(s);
+    const std::string recording = readFile(s / "rec.txt");
+    EXPECT_EQ(recording.find(" pad "), std::string::npos);
+    EXPECT_NE(recording.find(" press 34\n"), std::string::npos);   // player 1's Move Right, G
+    EXPECT_NE(recording.find(" press 163\n"), std::string::npos);  // player 2's Move Left
+    // Played back as a script in a fresh directory (the session saved its weapon choices where it
+    // ran), without a pad line, the recording shows the same pictures.
+    Scratch again("pads-recorded-again");
+    std::string withShots = recording;
+    for (size_t a = 0; a < actions.size(); ++a)
+        withShots += std::to_string(shotTick(a)) + " shot " + shotName(a) + "\n";
+    ASSERT_EQ(again.run("grubo", withShots).exitCode, 0);
+    EXPECT_TRUE(picturesOf(again) == played);
 }
