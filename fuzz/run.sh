@@ -20,7 +20,7 @@ declare -A max_len=(
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_option_set fuzz_option_name fuzz_names fuzz_arena_file fuzz_editor_level
                                      fuzz_graphics_bank fuzz_sound_bank fuzz_blaster fuzz_input_script
-                                     fuzz_recording_head)
+                                     fuzz_recording_head fuzz_net_packet)
 
 bank=()
 [ -f "$root/build/data/grubo.chr" ] && bank=(--bank "$root/build/data/grubo.chr")

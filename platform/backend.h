@@ -38,6 +38,10 @@ public:
     // Online, scripted input is taken this many ticks before its tick, so that it takes effect
     // on both sides at the tick the script names (headless only).
     virtual void setInputLead(uint64_t ticks) {}
+    // Online, a side that had to wait for the other starts its 70 Hz count afresh, the next tick a
+    // tick and this long from now, instead of hurrying to catch up (the window; headless paces
+    // itself).
+    virtual void restartPacing(uint32_t microseconds) {}
 };
 
 Backend* makeHeadlessBackend();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/net/messages.h"
+#include "platform/platform.h"
 
 namespace platform::net {
 namespace {
@@ -19,14 +20,6 @@ Link* currentLink = nullptr;
 // arrived from the other side.
 constexpr uint8_t heldTag[4] = {'G', 'H', 'L', 'D'};
 constexpr size_t heldHeader = 10;
-
-uint32_t envNumber(const char* name) {
-    const char* v = getenv(name);
-    if (!v || !*v) return 0;
-    char* end = nullptr;
-    const long n = strtol(v, &end, 10);
-    return *end == 0 && n > 0 ? uint32_t(n) : 0;
-}
 
 int interceptHook(ENetHost*, ENetEvent*) { return currentLink ? currentLink->interceptDatagram() : 0; }
 
@@ -51,9 +44,8 @@ Link::Link() {
         atexit(enet_deinitialize);
         started = true;
     }
-    delayMs_ = envNumber("GRUBO_NET_DELAY_MS");
-    lossPercent_ = envNumber("GRUBO_NET_LOSS");
-    if (lossPercent_ > 100) lossPercent_ = 100;
+    delayMs_ = uint32_t(numberSetting("GRUBO_NET_DELAY_MS", 0, 10000));
+    lossPercent_ = uint32_t(numberSetting("GRUBO_NET_LOSS", 0, 100));
     lossSeed_ = nowMs() * 2654435761u + 1;
     currentLink = this;
 }

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <thread>
 
 #include "platform/backend.h"
 #include "platform/net/link.h"
@@ -76,7 +75,7 @@ struct Session {
     bool paced = true;
     uint64_t nextTickAt = 0;  // microseconds, headless pacing
     uint64_t lastSentMs = 0;
-    uint64_t ticksWaited = 0;
+    uint64_t ticksWaited = 0, ticksWaitedLater = 0;  // in all, and after the first second
     bool titleShowsWaiting = false;
 };
 
@@ -320,13 +319,15 @@ std::vector<WireEvent> takeTick(std::deque<std::vector<WireEvent>>& stream, uint
     return events;
 }
 
+// A side that had to wait steps back a quarter of a tick more than the wait itself, so the one
+// that is ahead gives the other side some room and the two settle where neither waits.
+constexpr uint32_t stepBackUs = uint32_t(tickMs * 1000 / 4);
+
 void headlessPace() {
     Session& s = *session;
     const uint64_t period = uint64_t(tickMs * 1000);
-    const uint64_t now = nowUs();
-    // A side that fell behind (it waited) starts counting afresh instead of hurrying, so the two
-    // sides settle where neither waits.
-    s.nextTickAt = s.nextTickAt + period < now ? now : s.nextTickAt + period;
+    s.nextTickAt += period;
+    if (s.nextTickAt + 4 * period < nowUs()) s.nextTickAt = nowUs();  // fell far behind: count afresh
     while (nowUs() < s.nextTickAt) serviceOnce(1);
 }
 
@@ -600,9 +601,8 @@ void startSession(const SessionOptions& options, std::vector<std::string>& argum
     s.backend = &backend;
     s.side = options.role == SessionOptions::host ? hostSide : guestSide;
     for (int& k : s.sentAs) k = -1;
-    if (const char* at = getenv("GRUBO_NET_DESYNC_AT"); at && *at) s.desyncAt = strtoull(at, nullptr, 10);
-    const char* unpaced = getenv("GRUBO_NET_UNPACED");
-    s.paced = !(unpaced && *unpaced && strcmp(unpaced, "0") != 0);
+    s.desyncAt = numberSetting("GRUBO_NET_DESYNC_AT", UINT64_MAX, UINT64_MAX);
+    s.paced = numberSetting("GRUBO_NET_UNPACED", 0, 1) == 0;
     if (s.side == hostSide) hostSession(arguments);
     else joinSession(arguments);
     // The events of tick t go to t + D, so ticks up to D carry nothing.
@@ -636,7 +636,12 @@ void sessionTick(uint64_t tick) {
         fprintf(stderr, "The other player has left the session\n");
         exitProgram(0);
     }
-    if (waited) ++s.ticksWaited;
+    if (waited) {
+        ++s.ticksWaited;
+        if (tick > 70) ++s.ticksWaitedLater;
+        s.nextTickAt = nowUs() + stepBackUs;
+        if (s.backend) s.backend->restartPacing(stepBackUs);
+    }
     const std::vector<WireEvent> theirs = takeTick(s.remote, s.remoteFirst, tick);
     const std::vector<WireEvent> ours = takeTick(s.own, s.ownFirst, tick);
     if (s.side == hostSide) {
@@ -717,8 +722,11 @@ void endSession(int exitCode) {
         s.link->disconnect(1000);
     }
     if (s.started)
-        fprintf(stderr, "Online session: %llu ticks, input delay %d, round trip %u ms, %llu ticks spent waiting\n",
-                (unsigned long long)ticks(), s.delay, unsigned(s.roundTripMs), (unsigned long long)s.ticksWaited);
+        fprintf(stderr,
+                "Online session: %llu ticks, input delay %d, round trip %u ms, %llu ticks spent waiting (%llu after "
+                "the first second)\n",
+                (unsigned long long)ticks(), s.delay, unsigned(s.roundTripMs), (unsigned long long)s.ticksWaited,
+                (unsigned long long)s.ticksWaitedLater);
     s.link.reset();
     delete session;
     session = nullptr;

@@ -130,6 +130,10 @@ public:
 
     void setTitle(const std::string& title) override { picture_.setTitle(title); }
 
+    void restartPacing(uint32_t microseconds) override {
+        next_ = Clock::now() + std::chrono::microseconds(microseconds);
+    }
+
     void shutdown() override {
         audio_.stop();
         picture_.close();
