@@ -15,7 +15,7 @@ namespace {
 constexpr int gainShift = 12;
 // The gain of the default volume: it puts a typical game of our sound bank near -20 dBFS RMS at
 // the speakers. Each step of the volume is half a decibel.
-constexpr double defaultGainDb = 8.0;
+constexpr double defaultGainDb = 17.5;
 constexpr double decibelsPerStep = 0.5;
 // The limiter lets go by 1/2048 of the way back to unity a sample: about a tenth of a second.
 constexpr int releaseShift = 11;

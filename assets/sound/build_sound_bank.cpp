@@ -45,8 +45,8 @@ bool writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
 bool check(const char* name, bool loops, const std::vector<int8_t>& s) {
     int peak = 0;
     for (int8_t v : s) peak = std::max(peak, v < 0 ? -int(v) : int(v));
-    if (s.empty() || peak < 60 || peak > 80) {
-        std::fprintf(stderr, "%s: peak %d is not near 60 %% of full scale\n", name, peak);
+    if (s.empty() || peak < 16 || peak > 32) {
+        std::fprintf(stderr, "%s: peak %d is not between 12 and 25 %% of full scale\n", name, peak);
         return false;
     }
     if (loops && (std::abs(s.front()) > 2 || std::abs(s.back()) > 2 ||

@@ -1,6 +1,8 @@
 // Every sound of the game, made from scratch: layered noise, swept filters, pitched bodies and
-// small formant voices. Peaks are set to about 60 % of full scale because up to eight voices are
-// summed and clipped by the mixer.
+// small formant voices. Up to eight voices are summed by the mixer, and an 8-bit card clips the sum
+// at full scale, so each sound peaks well below it: most near 22 % of full scale, the blasts, long
+// and often several at once, lower still. Levels are only scaled; every sound keeps its length to
+// the sample, since the game's rules read when a voice ends.
 #include "assets/sound/sounds.h"
 
 #include <cmath>
@@ -14,12 +16,14 @@ using namespace synth;
 
 namespace {
 
-constexpr double peakLevel = 0.6;
+constexpr double peakLevel = 0.22;
+constexpr double smallBlastPeak = 0.17;
+constexpr double bigBlastPeak = 0.145;
 
-std::vector<int8_t> finish(Buffer b, double fadeInSeconds, double fadeOutSeconds) {
+std::vector<int8_t> finish(Buffer b, double fadeInSeconds, double fadeOutSeconds, double peak = peakLevel) {
     fadeIn(b, fadeInSeconds);
     fadeOut(b, fadeOutSeconds);
-    normalise(b, peakLevel);
+    normalise(b, peak);
     return toSigned8(b);
 }
 
@@ -310,37 +314,37 @@ std::vector<int8_t> larpa() {
 std::vector<int8_t> exp3a() {
     Buffer b = makeBlast({0.6, 801, 90, 40, 0.09, 1.1, 0.7, 0.18, 3200, 300, 0.13, 0.9, 0.7, 12, 0,
                           1.8});
-    return finish(b, 0.0005, 0.15);
+    return finish(b, 0.0005, 0.15, smallBlastPeak);
 }
 
 std::vector<int8_t> exp3b() {
     Buffer b = makeBlast({0.66, 811, 78, 36, 0.1, 1.1, 0.8, 0.2, 3800, 260, 0.15, 0.9, 0.8, 16, 0,
                           1.8});
-    return finish(b, 0.0005, 0.18);
+    return finish(b, 0.0005, 0.18, smallBlastPeak);
 }
 
 std::vector<int8_t> exp2() {
     Buffer b = makeBlast({1.2, 1001, 62, 28, 0.25, 1.3, 1.1, 0.42, 4200, 160, 0.3, 1.0, 0.8, 40, 0,
                           2.0});
-    return finish(b, 0.0005, 0.35);
+    return finish(b, 0.0005, 0.35, bigBlastPeak);
 }
 
 std::vector<int8_t> exp3() {
     Buffer b = makeBlast({1.0, 1101, 70, 32, 0.2, 1.2, 1.0, 0.33, 5000, 200, 0.24, 1.0, 1.0, 34, 0,
                           2.0});
-    return finish(b, 0.0005, 0.3);
+    return finish(b, 0.0005, 0.3, bigBlastPeak);
 }
 
 std::vector<int8_t> exp4() {
     Buffer b = makeBlast({1.4, 1201, 55, 24, 0.32, 1.4, 1.3, 0.5, 3600, 130, 0.36, 1.0, 0.7, 46, 0,
                           2.2});
-    return finish(b, 0.0005, 0.4);
+    return finish(b, 0.0005, 0.4, bigBlastPeak);
 }
 
 std::vector<int8_t> exp5() {
     Buffer b = makeBlast({1.15, 1301, 66, 30, 0.22, 1.25, 1.0, 0.38, 4500, 180, 0.27, 1.0, 0.9, 38,
                           0.16, 2.0});
-    return finish(b, 0.0005, 0.33);
+    return finish(b, 0.0005, 0.33, bigBlastPeak);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -149,6 +149,9 @@ TEST(OurBank, SoundsFitTheMixerAndTheirUse) {
         double shortest, longest;  // seconds
     };
     const Range ranges[] = {{1, 4, 0.1, 0.45}, {8, 13, 0.5, 1.5}, {26, 28, 0.04, 0.1}};
+    const uint32_t lengths[soundCount + 1] = {0,     8379,  3087,  6615,  9261,  6615,  7056,  9923,  13230, 14553, 26460,
+                                              22050, 30870, 25357, 8820,  2867,  17199, 13230, 15435, 4631,  4851,
+                                              5513,  13671, 25357, 7938,  6615,  1103,  1103,  2205,  11025, 9261};
     uint32_t total = 0;
     for (int n = 1; n <= soundCount; ++n) {
         const size_t entry = 2 + 16 * (n - 1);
@@ -158,8 +161,11 @@ TEST(OurBank, SoundsFitTheMixerAndTheirUse) {
         total += length;
         int peak = 0;
         for (uint32_t i = 0; i < length; ++i) peak = std::max(peak, std::abs(int(int8_t(bank[offset + i]))));
-        EXPECT_GE(peak, 64) << soundNames[n];  // about 60 % of full scale: eight voices fit
-        EXPECT_LE(peak, 80) << soundNames[n];
+        // Well below full scale, so that several voices summed on an 8-bit card rarely clip.
+        EXPECT_GE(peak, 16) << soundNames[n];
+        EXPECT_LE(peak, 32) << soundNames[n];
+        // The game's rules read when a voice ends, so a sound's length in samples is part of them.
+        EXPECT_EQ(length, lengths[n]) << soundNames[n];
         for (const Range& r : ranges)
             if (n >= r.first && n <= r.last) {
                 EXPECT_GE(length / 22050.0, r.shortest) << soundNames[n];
