@@ -50,6 +50,9 @@ void prepareNewGame() {
         const std::string message =
             options.randomArena ? std::string("Generating Arena...") : "Loading Arena: " + options.arenaName.str();
         drawText(125, 96, message, messageColour, platform::graphicsPage());
+        // Shown for one frame: building takes no frames of its own, so without this the weapon
+        // screen would draw over the message before anyone saw it.
+        platform::waitRetrace();
         buildArena();
     }
     loadedArenaName.set(options.arenaName.str());

@@ -70,6 +70,7 @@ constexpr int keyEsc = 1, keyBackspace = 14, keyEnter = 28, keyUp = 0x48 + 0x58,
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
+    std::vector<uint8_t> palette;  // red, green, blue of each index, as shown
     uint8_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
 
@@ -89,8 +90,13 @@ inline bool readPicture(const fs::path& path, Picture& picture) {
     picture.width = int(png_get_image_width(png, info));
     picture.height = int(png_get_image_height(png, info));
     picture.pixels.assign(size_t(picture.width) * picture.height, 0);
-    if (indexed)
+    if (indexed) {
+        png_colorp colours = nullptr;
+        int count = 0;
+        png_get_PLTE(png, info, &colours, &count);
+        for (int i = 0; i < count; ++i) picture.palette.insert(picture.palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
         for (int y = 0; y < picture.height; ++y) png_read_row(png, picture.pixels.data() + size_t(y) * picture.width, nullptr);
+    }
     png_destroy_read_struct(&png, &info, nullptr);
     fclose(f);
     return indexed;
