@@ -4,11 +4,6 @@
 
 uint32_t randomSeed = 0;
 
-uint32_t Random(uint32_t n) {
-    randomSeed = randomSeed * 134775813u + 1u;
-    return static_cast<uint32_t>((static_cast<uint64_t>(randomSeed) * n) >> 32);
-}
-
 void seedRandomFromClock() {
     const platform::TimeOfDay t = platform::timeOfDay();
     randomSeed = (uint32_t(t.hours) << 24) | (uint32_t(t.minutes) << 16) | (uint32_t(t.seconds) << 8) |

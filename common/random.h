@@ -9,7 +9,10 @@ extern uint32_t randomSeed;
 
 // A uniform integer 0..n-1 (0 for n = 0): the seed steps once, and the result is the high
 // 32 bits of seed x n.
-uint32_t Random(uint32_t n);
+inline uint32_t Random(uint32_t n) {
+    randomSeed = randomSeed * 134775813u + 1u;
+    return static_cast<uint32_t>((static_cast<uint64_t>(randomSeed) * n) >> 32);
+}
 
 // Seeds the generator from the time of day: hours<<24 | minutes<<16 | seconds<<8 | hundredths.
 void seedRandomFromClock();

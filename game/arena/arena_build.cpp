@@ -108,18 +108,34 @@ void generateArena() {
 }
 
 void shadeArena() {
-    bool shadows = options.shadows != 0;
-    for (int x = 0; x <= arenaWidth - 1 - shadowOffset; ++x) {
-        for (int y = shadowOffset; y < arenaHeight; ++y) {
-            uint8_t pixel = arenaPixel(x, y);
-            uint8_t caster = arenaPixel(x + shadowOffset, y - shadowOffset);
-            if (shadows && litBackgroundSet.contains(pixel) && solidSet.contains(caster)) {
-                setArenaPixel(x, y, static_cast<uint8_t>(pixel + shadowShift));
-            } else if (pixel >= 12 && pixel <= 18 && rockSet.contains(caster)) {
+    const bool shadows = options.shadows != 0;
+    // What a pixel becomes depends only on itself and on what kind of pixel lies up and to the
+    // right of it (solid, rock, both or neither): one table for each kind.
+    uint8_t shaded[4][256];
+    for (int kind = 0; kind < 4; ++kind) {
+        const bool solidCaster = kind & 1, rockCaster = kind & 2;
+        for (int pixel = 0; pixel < 256; ++pixel) {
+            uint8_t result = static_cast<uint8_t>(pixel);
+            if (shadows && litBackgroundSet.contains(result) && solidCaster) {
+                result = static_cast<uint8_t>(pixel + shadowShift);
+            } else if (pixel >= 12 && pixel <= 18 && rockCaster) {
                 // Dirt at the foot of a rock lies in its shade.
-                setArenaPixel(x, y, static_cast<uint8_t>(pixel - 2 < 12 ? 12 : pixel - 2));
+                result = static_cast<uint8_t>(pixel - 2 < 12 ? 12 : pixel - 2);
             }
+            shaded[kind][pixel] = result;
         }
+    }
+    uint8_t casterKind[256];
+    for (int colour = 0; colour < 256; ++colour) {
+        casterKind[colour] = static_cast<uint8_t>((solidSet.contains(uint8_t(colour)) ? 1 : 0) |
+                                                  (rockSet.contains(uint8_t(colour)) ? 2 : 0));
+    }
+    // Every pixel is shaded by its caster as it was before any shading: going up from the bottom
+    // row, the row a pixel reads its caster from is always still untouched.
+    for (int y = arenaHeight - 1; y >= shadowOffset; --y) {
+        uint8_t* row = arena.rows[y];
+        const uint8_t* casters = arena.rows[y - shadowOffset] + shadowOffset;
+        for (int x = 0; x <= arenaWidth - 1 - shadowOffset; ++x) row[x] = shaded[casterKind[casters[x]]][row[x]];
     }
 }
 
