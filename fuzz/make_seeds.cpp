@@ -19,6 +19,7 @@
 #include "game/arena/arena_build.h"
 #include "game/sound/sound_names.h"
 #include "game/startup/options.h"
+#include "platform/net/messages.h"
 
 namespace {
 
@@ -156,5 +157,33 @@ int main(int argc, char** argv) {
         "# recorded session\narg /1Zed\narg /R2\nenv GRUBO_CLOCK=10:11:12.13\nenv BLASTER\n"
         "bank grubo.chr 0123456789abcdef\nfile grubo.opt 7\ndata R1JVQk8NCg==\nfile cave.lev 4\ndata ExMTEw==\n"
         "0 clock 10:11:12.13\n1 press 57\n2 release 57\n3 end\n");
+
+    // One packet of each kind an online session sends.
+    using namespace platform::net;
+    Message m;
+    m.type = MessageType::hello;
+    m.hello.build = "2a17f62917ca";
+    m.hello.banks = {"0123456789abcdef", "fedcba9876543210"};
+    m.hello.code = "otter";
+    std::vector<Message> packets{m};
+    m = Message{};
+    m.type = MessageType::setup;
+    m.setup.arguments = {"/R2"};
+    m.setup.settings = {{"BLASTER", true, "A220 I5 D1"}, {"GRUBO_DSP", false, ""}};
+    m.setup.files = {{"grubo.opt", "GRUBO\r\n"}, {"CAVE.lev", "\x13\x13\x13"}};
+    packets.push_back(m);
+    m = Message{};
+    m.type = MessageType::input;
+    m.input.firstTick = 5;
+    m.input.ticks = {{}, {{WireEvent::press, 57}, {WireEvent::character, 'a'}}, {{WireEvent::release, 57}}};
+    m.input.hashes = {1};
+    m.input.clocks = {{12, 34, 56, 78}};
+    packets.push_back(m);
+    m.type = MessageType::bye;
+    packets.push_back(m);
+    for (size_t i = 0; i < packets.size(); ++i) {
+        const std::vector<uint8_t> bytes = encodeMessage(packets[i]);
+        put("fuzz_net_packet", "packet" + std::to_string(i), bytes.data(), bytes.size());
+    }
     return 0;
 }

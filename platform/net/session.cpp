@@ -629,6 +629,8 @@ void sessionTick(uint64_t tick) {
     s.pending.clear();
     if (tick % hashEvery == 0 && tick / hashEvery == s.localHashes.size() + 1) s.localHashes.push_back(pictureHash(tick));
     sendInput();
+    // What arrived while this side slept is taken first: only what has not arrived is waited for.
+    for (Link::Event e = s.link->service(0); e.kind != Link::Event::none; e = s.link->service(0)) handle(e);
     const bool waited = waitFor([&] { return s.remoteReceived > tick; }, "input");
     if (s.remoteReceived <= tick) {
         // The other side ended before this tick: this one has nobody to play with.
