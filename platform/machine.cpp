@@ -33,6 +33,7 @@ namespace {
 std::unique_ptr<Backend> backend;
 bool headless = false;
 std::vector<std::string> arguments;
+net::SessionOptions sessionOptions;  // taken off the command line by startMachine
 std::vector<ExitHook> exitHooks;
 std::atomic<bool> breakRequested{false};
 bool exiting = false;
@@ -294,8 +295,14 @@ void startMachine(int argc, char** argv) {
     if (headless) backend.reset(makeHeadlessBackend());
     else if (script && *script) backend.reset(makeWatchedScript(makeSdlBackend(title.c_str())));
     else backend.reset(makeSdlBackend(title.c_str()));
-    // A recording's head holds the files the run starts from, so it is written before any is read.
-    recording();
+    // A recording's head holds the files the run starts from, so it is written before any is read;
+    // online, once the session has given them (startOnlineSession).
+    std::string error;
+    if (!net::takeSessionOptions(arguments, sessionOptions, error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        exitProgram(1);
+    }
+    if (sessionOptions.role == net::SessionOptions::none) recording();
 }
 
 bool settingIs(const char* name, const char* value) {
@@ -324,15 +331,10 @@ uint64_t numberSetting(const char* name, uint64_t fallback, uint64_t max, const 
 }
 
 void startOnlineSession() {
-    net::SessionOptions options;
-    std::string error;
-    if (!net::takeSessionOptions(arguments, options, error)) {
-        fprintf(stderr, "%s\n", error.c_str());
-        exitProgram(1);
-    }
-    if (options.role == net::SessionOptions::none) return;
-    net::startSession(options, arguments, machine());
+    if (sessionOptions.role == net::SessionOptions::none) return;
+    net::startSession(sessionOptions, arguments, machine());
     readMemorySettings();
+    recording();
 }
 
 void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* player2Keys, int count) {
