@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/arena.h"
 
@@ -93,6 +98,59 @@ int32_t distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return d >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(d);
 }
 
+namespace {
+
+// The solid colours as runs of consecutive colours, so 16 casters are tested at once with a
+// compare per run (seven for the game's materials). Made again whenever solidSet is not the set
+// they were made from, so they can never disagree with it.
+struct ColourRuns {
+    MaterialSet from;
+    int count = -1;
+    uint8_t first[128], span[128];
+};
+
+const ColourRuns& solidRuns() {
+    static ColourRuns runs;
+    if (runs.count >= 0 && std::memcmp(runs.from.bits, solidSet.bits, sizeof solidSet.bits) == 0) return runs;
+    runs.from = solidSet;
+    runs.count = 0;
+    for (int c = 0; c < 256;) {
+        if (!solidSet.contains(static_cast<uint8_t>(c))) {
+            ++c;
+            continue;
+        }
+        int last = c;
+        while (last < 255 && solidSet.contains(static_cast<uint8_t>(last + 1))) ++last;
+        runs.first[runs.count] = static_cast<uint8_t>(c);
+        runs.span[runs.count] = static_cast<uint8_t>(last - c);
+        ++runs.count;
+        c = last + 1;
+    }
+    return runs;
+}
+
+#ifdef __SSE2__
+// 0xFF in each byte whose value lies in first..first + span.
+inline __m128i bytesWithin(__m128i v, uint8_t first, uint8_t span) {
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(first)));
+    return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(span))), d);
+}
+
+// shadowedColour of 16 pixels and their casters.
+inline __m128i shadowed16(__m128i pixels, __m128i casters, const ColourRuns& solid) {
+    __m128i casts = _mm_setzero_si128();
+    for (int i = 0; i < solid.count; ++i) casts = _mm_or_si128(casts, bytesWithin(casters, solid.first[i], solid.span[i]));
+    const __m128i lit = bytesWithin(pixels, firstLitBackground, firstShadowedBackground - 1 - firstLitBackground);
+    const __m128i dark = bytesWithin(pixels, firstShadowedBackground, lastShadowedBackground - firstShadowedBackground);
+    const __m128i shift = _mm_set1_epi8(shadowShift);
+    const __m128i darken = _mm_and_si128(_mm_and_si128(lit, casts), shift);
+    const __m128i lighten = _mm_and_si128(_mm_andnot_si128(casts, dark), shift);
+    return _mm_sub_epi8(_mm_add_epi8(pixels, darken), lighten);
+}
+#endif
+
+}  // namespace
+
 void applyShadow(int x0, int y0, int x1, int y1, bool shadowsOn) {
     if (!shadowsOn) return;
     // Only pixels whose caster (x + 3, y - 3) is inside the arena take part.
@@ -100,13 +158,26 @@ void applyShadow(int x0, int y0, int x1, int y1, bool shadowsOn) {
     x1 = std::min(x1, arenaWidth - 1 - shadowOffset);
     y0 = std::max(y0, shadowOffset);
     y1 = std::min(y1, arenaHeight - 1);
+#ifdef __SSE2__
+    const ColourRuns& solid = solidRuns();
+#endif
     // Row by row, along the arena's memory. The order does not change the result: a caster counts
     // only by being solid, and shading turns background into background, so a caster already
     // shaded in this pass casts as it did before.
     for (int y = y0; y <= y1; ++y) {
         uint8_t* row = arena.rows[y];
         const uint8_t* casters = arena.rows[y - shadowOffset] + shadowOffset;
-        for (int x = x0; x <= x1; ++x) {
+        int x = x0;
+#ifdef __SSE2__
+        // Sixteen pixels at a time; a pixel that is not background comes out as it went in.
+        for (; x + 15 <= x1; x += 16) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i shaded =
+                shadowed16(pixels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(casters + x)), solid);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), shaded);
+        }
+#endif
+        for (; x <= x1; ++x) {
             // Only background takes or loses a shadow; most of a hole's square is other ground.
             if (static_cast<uint8_t>(row[x] - firstLitBackground) > lastShadowedBackground - firstLitBackground) continue;
             const uint8_t shaded = shadowedColour(row[x], casters[x]);

@@ -226,4 +226,35 @@ TEST_F(Shadows, ShadingNeverChangesWhatCastsSoTheOrderOfThePassDoesNotMatter) {
         for (int x = 0; x < arenaWidth; ++x) ASSERT_EQ(arenaPixel(x, y), byColumns[y * arenaWidth + x]) << x << "," << y;
 }
 
+// Rectangles of every width and alignment, some reaching out of the arena, on random bytes: the
+// pass shades sixteen pixels at a time and the rest one by one, and both must give what the
+// rule gives pixel by pixel, touching nothing outside the rectangle.
+TEST_F(Shadows, EveryRectangleShadesAsPixelByPixel) {
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 134775813u + 1, seed >> 16; };
+    for (int y = 0; y < arenaHeight; ++y)
+        for (int x = 0; x < arenaWidth; ++x) {
+            const uint32_t r = next();
+            setArenaPixel(x, y, static_cast<uint8_t>(r & 1 ? 160 + (r >> 1) % 8 : r >> 1));
+        }
+    struct Box { int x0, y0, x1, y1; };
+    const Box boxes[] = {{0, 0, 0, 0},     {5, 10, 20, 12},     {3, 3, 18, 3},        {-20, -5, 40, 30},
+                         {480, 300, 530, 360}, {100, 100, 99, 120}, {17, 40, 17 + 47, 41}, {200, 50, 200 + 16, 90},
+                         {0, 0, arenaWidth - 1, arenaHeight - 1}};
+    for (const Box& b : boxes) {
+        std::vector<uint8_t> expected(arenaWidth * arenaHeight);
+        for (int y = 0; y < arenaHeight; ++y)
+            for (int x = 0; x < arenaWidth; ++x) expected[y * arenaWidth + x] = arenaPixel(x, y);
+        for (int y = std::max(b.y0, 3); y <= std::min(b.y1, arenaHeight - 1); ++y)
+            for (int x = std::max(b.x0, 0); x <= std::min(b.x1, arenaWidth - 4); ++x) {
+                uint8_t& p = expected[y * arenaWidth + x];
+                p = shadowedColour(p, expected[(y - 3) * arenaWidth + x + 3]);
+            }
+        applyShadow(b.x0, b.y0, b.x1, b.y1, true);
+        for (int y = 0; y < arenaHeight; ++y)
+            for (int x = 0; x < arenaWidth; ++x)
+                ASSERT_EQ(arenaPixel(x, y), expected[y * arenaWidth + x]) << b.x0 << "," << b.y0 << " box: " << x << "," << y;
+    }
+}
+
 }  // namespace
