@@ -8,6 +8,7 @@
 // the other in a circle.
 #include "platform/sound_blaster.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -39,13 +40,40 @@ constexpr uint32_t physicalLimit = 0x1000000;
 MappedBlock mapped[maxMappedBlocks];
 uint32_t nextPhysical = firstPhysical;
 
+// The block the last read found, tried first by the next one: the card reads its buffer sample by
+// sample. Only while no two blocks overlap (they can once the map has wrapped round), since the
+// first block in the map that holds an address is the one that answers.
+int lastBlockRead = -1;
+bool blocksOverlap = false;
+
+void noteMapChanged() {
+    lastBlockRead = -1;
+    blocksOverlap = false;
+    for (int i = 0; i < maxMappedBlocks; ++i)
+        for (int j = i + 1; j < maxMappedBlocks; ++j) {
+            const MappedBlock &a = mapped[i], &b = mapped[j];
+            if (a.memory && b.memory && a.physical < b.physical + b.bytes && b.physical < a.physical + a.bytes)
+                blocksOverlap = true;
+        }
+}
+
 // Reads one byte of physical memory; false when no block is mapped there.
 bool readPhysical(uint32_t physical, uint8_t& value) {
-    for (const MappedBlock& b : mapped)
-        if (b.memory && physical >= b.physical && physical - b.physical < b.bytes) {
+    if (lastBlockRead >= 0 && !blocksOverlap) {
+        const MappedBlock& b = mapped[lastBlockRead];
+        if (physical >= b.physical && physical - b.physical < b.bytes) {
             value = b.memory[physical - b.physical];
             return true;
         }
+    }
+    for (int i = 0; i < maxMappedBlocks; ++i) {
+        const MappedBlock& b = mapped[i];
+        if (b.memory && physical >= b.physical && physical - b.physical < b.bytes) {
+            value = b.memory[physical - b.physical];
+            lastBlockRead = i;
+            return true;
+        }
+    }
     return false;
 }
 
@@ -381,12 +409,61 @@ bool nextSample(int& sample, bool& blockEnded) {
     return true;
 }
 
+// The memory of the next `wanted` samples of the running transfer, when nothing but their fetching
+// happens on the way: no block ends, the channel's count and address do not wrap, and the samples
+// lie in one mapped block that answers for all of them. Null otherwise, and then the samples are
+// fetched one at a time. `samples` says how many the run holds.
+const uint8_t* plainRun(size_t wanted, size_t& samples) {
+    if (!transfer.active || transfer.paused || transfer.left < 2 || blocksOverlap) return nullptr;
+    DmaChannel& c = channels[transfer.sixteenBit ? res.dma16 : res.dma8];
+    if (c.masked || (c.mode & 0x20) || c.count == 0) return nullptr;
+    size_t n = std::min<size_t>(wanted, transfer.left - 1);
+    n = std::min<size_t>(n, c.count);
+    n = std::min<size_t>(n, 0x10000u - c.address);
+    const size_t unit = transfer.sixteenBit ? 2 : 1;
+    const uint32_t physical = transfer.sixteenBit ? (uint32_t(c.page & 0xFE) << 16) | (uint32_t(c.address) << 1)
+                                                  : (uint32_t(c.page) << 16) | c.address;
+    for (const MappedBlock& b : mapped) {
+        if (!b.memory || physical < b.physical || physical - b.physical >= b.bytes) continue;
+        n = std::min<size_t>(n, (b.bytes - (physical - b.physical)) / unit);
+        if (n == 0) return nullptr;
+        samples = n;
+        transfer.left -= uint32_t(n);
+        c.address = uint16_t(c.address + n);
+        c.count = uint16_t(c.count - n);
+        return b.memory + (physical - b.physical);
+    }
+    return nullptr;
+}
+
 void pull(uint8_t* destination, size_t bytes) {
     inPull = true;
     const size_t frameBytes = streamBits == 16 ? 2 : 1;
     const size_t frames = bytes / frameBytes;
     std::unique_lock<std::mutex> g(lock);
     for (size_t i = 0; i < frames; ++i) {
+        size_t run = 0;
+        if (const uint8_t* memory = plainRun(frames - i, run)) {
+            const bool silent = versionMajor < 4 && !speaker;
+            for (size_t k = 0; k < run; ++k, ++i) {
+                int sample;
+                if (transfer.sixteenBit) {
+                    const uint16_t raw = uint16_t(memory[2 * k] | (memory[2 * k + 1] << 8));
+                    sample = transfer.isSigned ? int(int16_t(raw)) : int(raw) - 32768;
+                } else {
+                    sample = (transfer.isSigned ? int(int8_t(memory[k])) : int(memory[k]) - 128) * 256;
+                }
+                if (silent) sample = 0;
+                if (frameBytes == 2) {
+                    destination[2 * i] = uint8_t(sample);
+                    destination[2 * i + 1] = uint8_t(uint16_t(sample) >> 8);
+                } else {
+                    destination[i] = uint8_t((sample >> 8) + 128);
+                }
+            }
+            --i;  // the loop's own step
+            continue;
+        }
         int sample = 0;
         bool blockEnded = false;
         nextSample(sample, blockEnded);
@@ -549,6 +626,7 @@ uint32_t dmaMapMemory(void* block, size_t bytes) {
         if (!b.memory) {
             b = {static_cast<uint8_t*>(block), physical, uint32_t(bytes)};
             nextPhysical = (physical + uint32_t(bytes) + 15) & ~15u;
+            noteMapChanged();
             return physical;
         }
     return physical;  // map full: the block stays invisible to DMA
@@ -558,6 +636,7 @@ void dmaUnmapMemory(void* block) {
     std::lock_guard<std::mutex> g(lock);
     for (MappedBlock& b : mapped)
         if (b.memory == block) b = MappedBlock{};
+    noteMapChanged();
 }
 
 }  // namespace platform

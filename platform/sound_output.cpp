@@ -169,6 +169,8 @@ void soundOutputCatchUp() {
         o.card.resize(frames * frameBytes);
         o.pull(o.card.data(), o.card.size());
         o.wav.write(o.card.data(), o.card.size());
+        // Headless, the speakers are heard only through GRUBO_SPEAKER: without it nobody listens.
+        if (isHeadless() && !o.speakerWav.isOpen()) continue;
         toSpeakerSamples(o, frames);
         o.speaker.process(o.speakerSamples.data(), o.speakerSamples.data(), frames);
         o.speakerWav.write(o.speakerSamples.data(), frames * 2);
