@@ -98,6 +98,7 @@ int32_t distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return d >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(d);
 }
 
+#ifdef __SSE2__
 namespace {
 
 // The solid colours as runs of consecutive colours, so 16 casters are tested at once with a
@@ -106,7 +107,8 @@ namespace {
 struct ColourRuns {
     MaterialSet from;
     int count = -1;
-    uint8_t first[128], span[128];
+    // Each run's first colour and its length - 1, repeated across a vector.
+    __m128i firsts[128], spans[128];
 };
 
 const ColourRuns& solidRuns() {
@@ -121,35 +123,41 @@ const ColourRuns& solidRuns() {
         }
         int last = c;
         while (last < 255 && solidSet.contains(static_cast<uint8_t>(last + 1))) ++last;
-        runs.first[runs.count] = static_cast<uint8_t>(c);
-        runs.span[runs.count] = static_cast<uint8_t>(last - c);
+        runs.firsts[runs.count] = _mm_set1_epi8(static_cast<char>(c));
+        runs.spans[runs.count] = _mm_set1_epi8(static_cast<char>(last - c));
         ++runs.count;
         c = last + 1;
     }
     return runs;
 }
 
-#ifdef __SSE2__
-// 0xFF in each byte whose value lies in first..first + span.
+// 0xFF in each byte whose value lies in first..first + span (both repeated across the vector).
+inline __m128i bytesWithin(__m128i v, __m128i first, __m128i span) {
+    const __m128i d = _mm_sub_epi8(v, first);
+    return _mm_cmpeq_epi8(_mm_min_epu8(d, span), d);
+}
 inline __m128i bytesWithin(__m128i v, uint8_t first, uint8_t span) {
-    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(first)));
-    return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(span))), d);
+    return bytesWithin(v, _mm_set1_epi8(static_cast<char>(first)), _mm_set1_epi8(static_cast<char>(span)));
 }
 
-// shadowedColour of 16 pixels and their casters.
-inline __m128i shadowed16(__m128i pixels, __m128i casters, const ColourRuns& solid) {
-    __m128i casts = _mm_setzero_si128();
-    for (int i = 0; i < solid.count; ++i) casts = _mm_or_si128(casts, bytesWithin(casters, solid.first[i], solid.span[i]));
+// shadowedColour of 16 pixels and their casters, in place; the casters are only read when some
+// of the pixels are background.
+inline void shade16(uint8_t* pixelsAt, const uint8_t* castersAt, const ColourRuns& solid) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelsAt));
     const __m128i lit = bytesWithin(pixels, firstLitBackground, firstShadowedBackground - 1 - firstLitBackground);
     const __m128i dark = bytesWithin(pixels, firstShadowedBackground, lastShadowedBackground - firstShadowedBackground);
+    if (_mm_movemask_epi8(_mm_or_si128(lit, dark)) == 0) return;
+    const __m128i casters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(castersAt));
+    __m128i casts = _mm_setzero_si128();
+    for (int i = 0; i < solid.count; ++i) casts = _mm_or_si128(casts, bytesWithin(casters, solid.firsts[i], solid.spans[i]));
     const __m128i shift = _mm_set1_epi8(shadowShift);
     const __m128i darken = _mm_and_si128(_mm_and_si128(lit, casts), shift);
     const __m128i lighten = _mm_and_si128(_mm_andnot_si128(casts, dark), shift);
-    return _mm_sub_epi8(_mm_add_epi8(pixels, darken), lighten);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixelsAt), _mm_sub_epi8(_mm_add_epi8(pixels, darken), lighten));
 }
-#endif
 
 }  // namespace
+#endif
 
 void applyShadow(int x0, int y0, int x1, int y1, bool shadowsOn) {
     if (!shadowsOn) return;
@@ -169,12 +177,13 @@ void applyShadow(int x0, int y0, int x1, int y1, bool shadowsOn) {
         const uint8_t* casters = arena.rows[y - shadowOffset] + shadowOffset;
         int x = x0;
 #ifdef __SSE2__
-        // Sixteen pixels at a time; a pixel that is not background comes out as it went in.
-        for (; x + 15 <= x1; x += 16) {
-            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-            const __m128i shaded =
-                shadowed16(pixels, _mm_loadu_si128(reinterpret_cast<const __m128i*>(casters + x)), solid);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), shaded);
+        // Sixteen pixels at a time; a pixel that is not background comes out as it went in. A row
+        // of 16 or more ends with the 16 pixels up to x1, overlapping those done: shading a pixel
+        // twice gives what shading it once gives, since its caster (on another row) stays as it is.
+        if (x1 - x0 >= 15) {
+            for (; x + 15 <= x1; x += 16) shade16(row + x, casters + x, solid);
+            if (x <= x1) shade16(row + x1 - 15, casters + x1 - 15, solid);
+            continue;
         }
 #endif
         for (; x <= x1; ++x) {
