@@ -182,21 +182,33 @@ int32_t stepsOnlyMoving(const Shot& s, const WeaponType& w, int32_t most) {
     if ((w.trailExplosion > 0 && isTrailFrame(w.trailExplosionInterval)) ||
         (w.trailFragmentType > 0 && isTrailFrame(w.trailFragmentInterval)))
         return 0;
-    // The last t for which position + t x velocity is still on the pixel, along one axis.
+    // The last t for which position + t x velocity is still on the pixel, along one axis. The
+    // distance to the pixel's edge is below 65536 and the speed is taken as a magnitude, so the
+    // quotient is found in 32 unsigned bits.
     auto lastOnPixel = [](int32_t p, int32_t v) -> int64_t {
-        const int64_t low = int64_t(fixedInt(p)) << 16, high = low + 0xFFFF;
-        if (v > 0) return (high - p) / v;
-        if (v < 0) return (int64_t(p) - low) / -int64_t(v);
+        const uint32_t fraction = static_cast<uint32_t>(p) & 0xFFFFu;
+        if (v > 0) return (0xFFFFu - fraction) / static_cast<uint32_t>(v);
+        if (v < 0) return fraction / (0u - static_cast<uint32_t>(v));
         return INT64_MAX;
     };
+    // The walk tests each landing pixel for worms and each looked-at pixel for ground once: a
+    // step that looks at the pixel it lands on is followed by one that lands there again, and
+    // nothing in the arena or the worms changes meanwhile.
+    int openX = INT32_MIN, openY = 0, clearX = INT32_MIN, clearY = 0;
     int32_t x = s.x, y = s.y, done = 0;
     while (done < most) {
         // The next step lands on (cx, cy) and looks at (lx, ly).
         const int32_t nx = wrapAdd(x, s.vx), ny = wrapAdd(y, s.vy);
         const int cx = fixedInt(nx), cy = fixedInt(ny);
         const int lx = fixedInt(wrapAdd(nx, s.vx)), ly = fixedInt(wrapAdd(ny, s.vy));
-        if (!isInsideArena(lx, ly) || ly == bottomRow || isSolidPixel(lx, ly)) break;
-        if (wormHitTest(0, w.hitRadius, cx, cy) || wormHitTest(1, w.hitRadius, cx, cy)) break;
+        if (lx != openX || ly != openY) {
+            if (!isInsideArena(lx, ly) || ly == bottomRow || isSolidPixel(lx, ly)) break;
+            openX = lx, openY = ly;
+        }
+        if (cx != clearX || cy != clearY) {
+            if (wormHitTest(0, w.hitRadius, cx, cy) || wormHitTest(1, w.hitRadius, cx, cy)) break;
+            clearX = cx, clearY = cy;
+        }
         x = nx;
         y = ny;
         ++done;
