@@ -90,6 +90,10 @@ void renderScreen(uint32_t* pixels, int& width, int& height);
 bool screenChangedSinceLastLook();
 constexpr int maxScreenPixels = 640 * 400;
 
+// Ends the program through the exit chain (code 0) when Ctrl+C or SIGTERM came; for loops that wait
+// outside the ticks (online play waiting for the other side).
+void stopIfBreakRequested();
+
 // The recorder of GRUBO_RECORD: every input event and clock read, stamped with its tick.
 void recordLine(const std::string& line);
 bool recording();

@@ -663,6 +663,8 @@ uint8_t readKey() {
 
 namespace detail {
 
+void stopIfBreakRequested() { checkBreak(); }
+
 void keyEvent(uint8_t keyCode, bool down, KeySource source) {
     machine();  // the BIOS handler is in place before the first key arrives
     deliverHeldOver();

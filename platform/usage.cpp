@@ -91,6 +91,9 @@ void answerUsageOptions(int argc, char** argv, const ProgramUsage& usage) {
             std::exit(64);
         }
         if (*o->argument && equals == std::string::npos) {
+            // An argument in brackets ("--host [PORT]") may be left out.
+            const bool optional = o->argument[0] == '[';
+            if (optional && (i + 1 >= argc || std::string(argv[i + 1]).compare(0, 2, "--") == 0)) continue;
             if (i + 1 >= argc) {
                 fprintf(stderr, "%s: %s needs %s\n\n%s", usage.name, o->name, o->argument, usageText(usage).c_str());
                 std::exit(64);

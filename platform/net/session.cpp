@@ -203,6 +203,7 @@ void handle(const Link::Event& e) {
 // The window goes on answering (it can be closed) while this side waits; headless, the script
 // is not read before its time.
 void keepWindowAlive() {
+    detail::stopIfBreakRequested();
     if (session->backend && !isHeadless()) session->backend->poll();
 }
 

@@ -79,6 +79,13 @@ public:
         }
         return exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    void signal(int number) { kill(pid_, number); }
+    bool running() {
+        int status = 0;
+        if (exitCode_ != unfinished || waitpid(pid_, &status, WNOHANG) == 0) return exitCode_ == unfinished;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return false;
+    }
     void killNow() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);

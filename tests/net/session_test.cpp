@@ -161,6 +161,17 @@ TEST(OnlineSession, ASideKilledEndsTheOtherWithinTenSeconds) {
     EXPECT_FALSE(fs::exists(host / "GRUBO.dat"));  // only Quit saves
 }
 
+TEST(OnlineSession, AHostNobodyJoinsWaitsAndEndsCleanlyWhenStopped) {
+    Scratch host("net-alone-host");
+    Side h(host, hostScript(), {"--host", "0"});
+    ASSERT_NE(h.port(), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(h.running()) << "the host stopped waiting by itself: " << h.err();
+    h.signal(SIGTERM);
+    EXPECT_EQ(h.wait(5), 0) << h.err();
+    EXPECT_FALSE(fs::exists(host / "GRUBO.dat"));
+}
+
 TEST(OnlineSession, DifferentBanksAreRefusedOnBothSides) {
     Scratch host("net-banks-host"), guest("net-banks-guest");
     std::string bank = readFile(guest / "grubo.chr");
