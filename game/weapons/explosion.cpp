@@ -1,8 +1,10 @@
 // Explosions: a blast does everything at once when it is made - sound, shake, flash, damage and
 // push, dirt clods, its hole, and the bonuses it reaches - and then only animates in the frame
 // routine until its last frame.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/arena.h"
 #include "common/fixed.h"
@@ -103,15 +105,30 @@ void pushFragments(const ExplosionType& e, int cx, int cy) {
     });
 }
 
+// Whether each colour is diggable, a byte a colour, for the blasts' walk over their squares.
+// Made again whenever diggableSet is not the set it was made from.
+const bool* diggableColours() {
+    static MaterialSet from;
+    static bool made = false, diggable[256];
+    if (made && std::memcmp(from.bits, diggableSet.bits, sizeof from.bits) == 0) return diggable;
+    from = diggableSet;
+    made = true;
+    for (int c = 0; c < 256; ++c) diggable[c] = diggableSet.contains(static_cast<uint8_t>(c));
+    return diggable;
+}
+
 // The ground in the blast's inner square throws clods of its own colour; the pixels themselves
-// go with the hole.
+// go with the hole. Column by column from the left, each from the top, as the draws are made;
+// the square is cut to the arena first, since a pixel outside it throws nothing.
 void throwDirtClods(int cx, int cy, int r) {
-    int h = r / 2;
-    for (int x = cx - h; x <= cx + h; ++x) {
-        for (int y = cy - h; y <= cy + h; ++y) {
-            if (!isInsideArena(x, y)) continue;
-            uint8_t colour = arenaPixel(x, y);
-            if (!diggableSet.contains(colour) || Random(8) != 0) continue;
+    const int h = r / 2;
+    const int x0 = std::max(cx - h, 0), x1 = std::min(cx + h, arenaWidth - 1);
+    const int y0 = std::max(cy - h, 0), y1 = std::min(cy + h, arenaHeight - 1);
+    const bool* diggable = diggableColours();
+    for (int x = x0; x <= x1; ++x) {
+        for (int y = y0; y <= y1; ++y) {
+            const uint8_t colour = arenaPixel(x, y);
+            if (!diggable[colour] || Random(8) != 0) continue;
             spawnFragment(fragmentDirtClod, colour, x, y, 0, 0, static_cast<int>(Random(directionCount)));
         }
     }
