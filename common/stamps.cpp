@@ -11,13 +11,139 @@
 
 #include "common/arena.h"
 
+#ifdef __SSE2__
+namespace {
+
+// A material set as runs of consecutive colours, so 16 pixels are tested at once with a compare
+// per run (seven for the solid colours). Made again whenever the set is not the one they were
+// made from, so they can never disagree with it.
+struct ColourRuns {
+    MaterialSet from;
+    int count = -1;
+    // Each run's first colour and its length - 1, repeated across a vector.
+    __m128i firsts[128], spans[128];
+};
+
+const ColourRuns& runsOf(const MaterialSet& set, ColourRuns& runs) {
+    if (runs.count >= 0 && std::memcmp(runs.from.bits, set.bits, sizeof set.bits) == 0) return runs;
+    runs.from = set;
+    runs.count = 0;
+    for (int c = 0; c < 256;) {
+        if (!set.contains(static_cast<uint8_t>(c))) {
+            ++c;
+            continue;
+        }
+        int last = c;
+        while (last < 255 && set.contains(static_cast<uint8_t>(last + 1))) ++last;
+        runs.firsts[runs.count] = _mm_set1_epi8(static_cast<char>(c));
+        runs.spans[runs.count] = _mm_set1_epi8(static_cast<char>(last - c));
+        ++runs.count;
+        c = last + 1;
+    }
+    return runs;
+}
+
+// 0xFF in each byte whose value lies in first..first + span (both repeated across the vector).
+inline __m128i bytesWithin(__m128i v, __m128i first, __m128i span) {
+    const __m128i d = _mm_sub_epi8(v, first);
+    return _mm_cmpeq_epi8(_mm_min_epu8(d, span), d);
+}
+inline __m128i bytesWithin(__m128i v, uint8_t first, uint8_t span) {
+    return bytesWithin(v, _mm_set1_epi8(static_cast<char>(first)), _mm_set1_epi8(static_cast<char>(span)));
+}
+
+// 0xFF in each byte whose value is in the set.
+inline __m128i bytesIn(__m128i v, const ColourRuns& set) {
+    __m128i in = _mm_setzero_si128();
+    for (int i = 0; i < set.count; ++i) in = _mm_or_si128(in, bytesWithin(v, set.firsts[i], set.spans[i]));
+    return in;
+}
+
+// a where choose is set, b elsewhere.
+inline __m128i select(__m128i choose, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(choose, a), _mm_andnot_si128(choose, b));
+}
+
+// The material sets a hole's stamp reads, as runs.
+struct HoleMaterials {
+    const ColourRuns &dirt, &dirt2, &diggable, &passable;
+};
+
+HoleMaterials holeMaterials() {
+    static ColourRuns dirt, dirt2, diggable, passable;
+    return {runsOf(dirtSet, dirt), runsOf(dirt2Set, dirt2), runsOf(diggableSet, diggable), runsOf(passableSet, passable)};
+}
+
+// One unclipped row of 16 pixels of a hole, as stampHole does it pixel by pixel. texture holds the
+// texture's row twice over, so the 16 texture pixels of the columns from x on start at x & 15.
+// A set is only tested when some pixel of the row has a shape value that asks for it.
+inline void stampHoleRow16(uint8_t* pixelsAt, const uint8_t* shapeRow, const uint8_t* doubledTexture, int x,
+                           StampMode mode, const HoleMaterials& m) {
+    const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shapeRow));
+    auto valueIs = [&](int v) { return _mm_cmpeq_epi8(value, _mm_set1_epi8(static_cast<char>(v))); };
+    const __m128i one = _mm_set1_epi8(1), two = _mm_set1_epi8(2);
+    const __m128i rim = valueIs(1);
+    const __m128i inner = mode == stampDig ? valueIs(6) : _mm_or_si128(valueIs(6), valueIs(10));
+    const __m128i rim2 = mode == stampDig ? _mm_setzero_si128() : valueIs(2);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(rim, rim2), inner)) == 0) return;
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelsAt));
+    const __m128i texture = _mm_loadu_si128(reinterpret_cast<const __m128i*>(doubledTexture + (x & 15)));
+    __m128i out;
+    if (mode == stampDig) {
+        out = pixels;
+        if (_mm_movemask_epi8(rim) != 0) {
+            const __m128i isDirt = bytesIn(pixels, m.dirt);
+            const __m128i isDirt2 = _mm_andnot_si128(isDirt, bytesIn(pixels, m.dirt2));
+            out = select(_mm_and_si128(rim, isDirt), one, out);
+            out = select(_mm_and_si128(rim, isDirt2), two, out);
+        }
+        if (_mm_movemask_epi8(inner) != 0) out = select(_mm_and_si128(inner, bytesIn(pixels, m.diggable)), texture, out);
+    } else {
+        const __m128i open = bytesIn(pixels, m.passable);
+        out = select(_mm_and_si128(open, rim), one, pixels);
+        out = select(_mm_and_si128(open, rim2), two, out);
+        out = select(_mm_and_si128(open, inner), texture, out);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixelsAt), out);
+}
+
+// shadowedColour of 16 pixels and their casters, in place; the casters are only read when some
+// of the pixels are background.
+inline void shade16(uint8_t* pixelsAt, const uint8_t* castersAt, const ColourRuns& solid) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelsAt));
+    const __m128i lit = bytesWithin(pixels, firstLitBackground, firstShadowedBackground - 1 - firstLitBackground);
+    const __m128i dark = bytesWithin(pixels, firstShadowedBackground, lastShadowedBackground - firstShadowedBackground);
+    if (_mm_movemask_epi8(_mm_or_si128(lit, dark)) == 0) return;
+    const __m128i casters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(castersAt));
+    const __m128i casts = bytesIn(casters, solid);
+    const __m128i shift = _mm_set1_epi8(shadowShift);
+    const __m128i darken = _mm_and_si128(_mm_and_si128(lit, casts), shift);
+    const __m128i lighten = _mm_and_si128(_mm_andnot_si128(casts, dark), shift);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixelsAt), _mm_sub_epi8(_mm_add_epi8(pixels, darken), lighten));
+}
+
+}  // namespace
+#endif
+
 void stampHole(int x, int y, const uint8_t* shape, const uint8_t* texture, StampMode mode) {
+#ifdef __SSE2__
+    const HoleMaterials materials = holeMaterials();
+#endif
     for (int r = 0; r < 16; ++r) {
         int ay = y + r;
         if (ay < 0) continue;
         if (ay >= arenaHeight - 1) break;
         uint8_t* row = arena.rows[ay];
         const uint8_t* textureRow = texture + (ay & 15) * 16;
+#ifdef __SSE2__
+        if (x >= 0 && x + 16 <= arenaWidth) {
+            uint8_t doubledTexture[32];
+            std::memcpy(doubledTexture, textureRow, 16);
+            std::memcpy(doubledTexture + 16, textureRow, 16);
+            stampHoleRow16(row + x, shape + r * 16, doubledTexture, x, mode, materials);
+            continue;
+        }
+#endif
         for (int c = 0; c < 16; ++c) {
             int ax = x + c;
             if (ax < 0 || ax >= arenaWidth) continue;
@@ -98,66 +224,6 @@ int32_t distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return d >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(d);
 }
 
-#ifdef __SSE2__
-namespace {
-
-// The solid colours as runs of consecutive colours, so 16 casters are tested at once with a
-// compare per run (seven for the game's materials). Made again whenever solidSet is not the set
-// they were made from, so they can never disagree with it.
-struct ColourRuns {
-    MaterialSet from;
-    int count = -1;
-    // Each run's first colour and its length - 1, repeated across a vector.
-    __m128i firsts[128], spans[128];
-};
-
-const ColourRuns& solidRuns() {
-    static ColourRuns runs;
-    if (runs.count >= 0 && std::memcmp(runs.from.bits, solidSet.bits, sizeof solidSet.bits) == 0) return runs;
-    runs.from = solidSet;
-    runs.count = 0;
-    for (int c = 0; c < 256;) {
-        if (!solidSet.contains(static_cast<uint8_t>(c))) {
-            ++c;
-            continue;
-        }
-        int last = c;
-        while (last < 255 && solidSet.contains(static_cast<uint8_t>(last + 1))) ++last;
-        runs.firsts[runs.count] = _mm_set1_epi8(static_cast<char>(c));
-        runs.spans[runs.count] = _mm_set1_epi8(static_cast<char>(last - c));
-        ++runs.count;
-        c = last + 1;
-    }
-    return runs;
-}
-
-// 0xFF in each byte whose value lies in first..first + span (both repeated across the vector).
-inline __m128i bytesWithin(__m128i v, __m128i first, __m128i span) {
-    const __m128i d = _mm_sub_epi8(v, first);
-    return _mm_cmpeq_epi8(_mm_min_epu8(d, span), d);
-}
-inline __m128i bytesWithin(__m128i v, uint8_t first, uint8_t span) {
-    return bytesWithin(v, _mm_set1_epi8(static_cast<char>(first)), _mm_set1_epi8(static_cast<char>(span)));
-}
-
-// shadowedColour of 16 pixels and their casters, in place; the casters are only read when some
-// of the pixels are background.
-inline void shade16(uint8_t* pixelsAt, const uint8_t* castersAt, const ColourRuns& solid) {
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelsAt));
-    const __m128i lit = bytesWithin(pixels, firstLitBackground, firstShadowedBackground - 1 - firstLitBackground);
-    const __m128i dark = bytesWithin(pixels, firstShadowedBackground, lastShadowedBackground - firstShadowedBackground);
-    if (_mm_movemask_epi8(_mm_or_si128(lit, dark)) == 0) return;
-    const __m128i casters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(castersAt));
-    __m128i casts = _mm_setzero_si128();
-    for (int i = 0; i < solid.count; ++i) casts = _mm_or_si128(casts, bytesWithin(casters, solid.firsts[i], solid.spans[i]));
-    const __m128i shift = _mm_set1_epi8(shadowShift);
-    const __m128i darken = _mm_and_si128(_mm_and_si128(lit, casts), shift);
-    const __m128i lighten = _mm_and_si128(_mm_andnot_si128(casts, dark), shift);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixelsAt), _mm_sub_epi8(_mm_add_epi8(pixels, darken), lighten));
-}
-
-}  // namespace
-#endif
 
 void applyShadow(int x0, int y0, int x1, int y1, bool shadowsOn) {
     if (!shadowsOn) return;
@@ -167,7 +233,8 @@ void applyShadow(int x0, int y0, int x1, int y1, bool shadowsOn) {
     y0 = std::max(y0, shadowOffset);
     y1 = std::min(y1, arenaHeight - 1);
 #ifdef __SSE2__
-    const ColourRuns& solid = solidRuns();
+    static ColourRuns solidCache;
+    const ColourRuns& solid = runsOf(solidSet, solidCache);
 #endif
     // Row by row, along the arena's memory. The order does not change the result: a caster counts
     // only by being solid, and shading turns background into background, so a caster already

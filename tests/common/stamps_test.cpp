@@ -106,6 +106,53 @@ TEST_F(Stamps, EveryStampClipsAtEachEdge) {
     }
 }
 
+// Holes on random ground with random shape values, at every alignment to the texture and at the
+// edges: rows that lie whole in the arena are stamped sixteen pixels at once, the others pixel
+// by pixel, and both must give what the rule gives pixel by pixel.
+TEST_F(Stamps, EveryHoleStampsAsPixelByPixel) {
+    uint32_t seed = 11;
+    auto next = [&seed] { return seed = seed * 134775813u + 1, seed >> 16; };
+    const Sprite16 texture = positionTexture();
+    const uint8_t values[] = {0, 1, 2, 3, 6, 10};
+    // Half the ground of the materials the rule tells apart, half any byte.
+    const uint8_t grounds[] = {1, 2, 14, 24, 95, 130, 160, 164};
+    for (int y = 0; y < arenaHeight; ++y)
+        for (int x = 0; x < arenaWidth; ++x) {
+            const uint32_t r = next();
+            setArenaPixel(x, y, static_cast<uint8_t>(r & 1 ? grounds[(r >> 1) % 8] : r >> 1));
+        }
+    struct Spot { int x, y; };
+    const Spot spots[] = {{-5, 10}, {0, 0}, {3, 40}, {100, 101}, {201, -7}, {487, 200}, {488, 335}, {495, 60}};
+    for (StampMode mode : {stampDig, stampAdd})
+        for (const Spot& at : spots) {
+            Sprite16 shape;
+            for (uint8_t& v : shape) v = values[next() % 6];
+            std::vector<uint8_t> expected(arenaWidth * arenaHeight);
+            for (int y = 0; y < arenaHeight; ++y)
+                for (int x = 0; x < arenaWidth; ++x) expected[y * arenaWidth + x] = arenaPixel(x, y);
+            for (int r = 0; r < 16; ++r)
+                for (int c = 0; c < 16; ++c) {
+                    const int x = at.x + c, y = at.y + r;
+                    if (x < 0 || x >= arenaWidth || y < 0 || y >= arenaHeight - 1) continue;
+                    uint8_t& p = expected[y * arenaWidth + x];
+                    const uint8_t v = shape[r * 16 + c], textured = texture[(y & 15) * 16 + (x & 15)];
+                    if (mode == stampDig) {
+                        if (v == 1 && dirtSet.contains(p)) p = 1;
+                        else if (v == 1 && dirt2Set.contains(p)) p = 2;
+                        else if (v == 6 && diggableSet.contains(p)) p = textured;
+                    } else if (passableSet.contains(p)) {
+                        if (v == 1 || v == 2) p = v;
+                        else if (v == 6 || v == 10) p = textured;
+                    }
+                }
+            stampHole(at.x, at.y, shape.data(), texture.data(), mode);
+            for (int y = 0; y < arenaHeight; ++y)
+                for (int x = 0; x < arenaWidth; ++x)
+                    ASSERT_EQ(arenaPixel(x, y), expected[y * arenaWidth + x])
+                        << (mode == stampDig ? "dig" : "add") << " at " << at.x << "," << at.y << ": " << x << "," << y;
+        }
+}
+
 TEST_F(Stamps, SmallStampTakesTheRockTwinOverRock) {
     std::array<uint8_t, 49> small{};
     small[3 * 7 + 3] = 82;
