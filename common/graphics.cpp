@@ -84,9 +84,12 @@ inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8
 }
 
 #ifdef __SSE2__
-// Lanes of d with low <= d <= high (unsigned), all ones.
-inline __m128i withinRange(__m128i d, __m128i low, __m128i high) {
-    return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(d, low), d), _mm_cmpeq_epi8(_mm_min_epu8(d, high), d));
+// Lanes of d with low <= d <= high (unsigned), all ones: d - low, wrapping, is at most
+// high - low exactly for those; a range with low above high holds nothing.
+inline __m128i withinRange(__m128i d, uint8_t low, uint8_t high) {
+    if (low > high) return _mm_setzero_si128();
+    const __m128i offset = _mm_sub_epi8(d, _mm_set1_epi8(char(low)));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(char(high - low))), offset);
 }
 // d where keep is set, p elsewhere.
 inline __m128i choose(__m128i keep, __m128i d, __m128i p) {
@@ -109,7 +112,7 @@ struct ShadowInk {
     }
 #ifdef __SSE2__
     __m128i row(__m128i d, __m128i, __m128i blank) const {
-        const __m128i shade = _mm_andnot_si128(blank, withinRange(d, _mm_set1_epi8(char(low)), _mm_set1_epi8(char(high))));
+        const __m128i shade = _mm_andnot_si128(blank, withinRange(d, low, high));
         return _mm_add_epi8(d, _mm_and_si128(shade, _mm_set1_epi8(char(delta))));
     }
 #endif
@@ -123,8 +126,8 @@ struct BehindInk {
     }
 #ifdef __SSE2__
     __m128i row(__m128i d, __m128i p, __m128i blank) const {
-        const __m128i open = _mm_or_si128(withinRange(d, _mm_setzero_si128(), _mm_set1_epi8(6)),
-                                          withinRange(d, _mm_set1_epi8(char(low)), _mm_set1_epi8(char(high))));
+        const __m128i open = _mm_or_si128(withinRange(d, 0, 6),
+                                          withinRange(d, low, high));
         return choose(_mm_or_si128(blank, _mm_cmpeq_epi8(open, _mm_setzero_si128())), d, p);
     }
 #endif
