@@ -42,6 +42,8 @@ public:
     // tick and this long from now, instead of hurrying to catch up (the window; headless paces
     // itself).
     virtual void restartPacing(uint32_t microseconds) {}
+    // The next tick comes that much later than it would have.
+    virtual void delayPacing(uint32_t microseconds) {}
 };
 
 Backend* makeHeadlessBackend();

@@ -95,6 +95,7 @@ void writeInput(PacketWriter& w, const Input& in) {
         w.u8(c.seconds);
         w.u8(c.hundredths);
     }
+    w.u32(in.earliestUs);
 }
 
 // The key codes of the keyboard are 1..171.
@@ -136,6 +137,7 @@ void readInput(PacketReader& r, Input& in) {
         if (c.hours > 23 || c.minutes > 59 || c.seconds > 59 || c.hundredths > 99) r.fail();
         in.clocks.push_back(c);
     }
+    in.earliestUs = r.u32();
     // The counts are of streams that start at 0; a range past 32 bits is nonsense.
     if (uint64_t(in.firstTick) + ticks > 0xFFFFFFFFull || uint64_t(in.firstHash) + hashes > 0xFFFFFFFFull ||
         uint64_t(in.firstClock) + clocks > 0xFFFFFFFFull)

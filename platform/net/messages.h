@@ -13,7 +13,7 @@
 namespace platform::net {
 
 // Raised whenever the meaning of any message changes; both sides must speak the same one.
-constexpr uint16_t protocolVersion = 1;
+constexpr uint16_t protocolVersion = 2;
 
 // The limits a receiver holds every message to.
 constexpr size_t maxTextLength = 200;
@@ -84,6 +84,9 @@ struct Input {
     std::vector<uint64_t> hashes;
     uint32_t firstClock = 0;
     std::vector<ClockAnswer> clocks;
+    // How early the receiver's input came here at the least, over the sender's last half second, in
+    // microseconds: the two sides keep their ticks in step by it.
+    uint32_t earliestUs = 0;
 };
 
 struct Message {

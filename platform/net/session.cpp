@@ -76,6 +76,14 @@ struct Session {
     uint64_t nextTickAt = 0;  // microseconds, headless pacing
     uint64_t lastSentMs = 0;
     uint64_t ticksWaited = 0, ticksWaitedLater = 0;  // in all, and after the first second
+
+    // When each of the other side's recent ticks arrived, and how early at the least they came
+    // since the last report and in it (what this side reports), in microseconds.
+    uint64_t arrivedUs[256] = {};
+    uint64_t earliestSinceReport = UINT64_MAX;
+    uint32_t earliestReported = 0;
+    uint32_t theirEarliest = 0;
+    bool theirEarliestKnown = false;
     bool titleShowsWaiting = false;
 };
 
@@ -127,6 +135,7 @@ void sendInput() {
     Message m;
     m.type = MessageType::input;
     m.input = unacknowledged();
+    m.input.earliestUs = session->earliestReported;
     send(m, false);
     session->lastSentMs = nowMs();
 }
@@ -145,10 +154,13 @@ void takeInput(const Input& in) {
     for (size_t i = 0; i < in.ticks.size(); ++i)
         if (in.firstTick + i == s.remoteReceived) {
             s.remote.push_back(in.ticks[i]);
+            s.arrivedUs[s.remoteReceived % 256] = nowUs();
             ++s.remoteReceived;
         }
     for (size_t i = 0; i < in.hashes.size(); ++i)
         if (in.firstHash + i == s.remoteHashes.size()) s.remoteHashes.push_back(in.hashes[i]);
+    s.theirEarliest = in.earliestUs;
+    s.theirEarliestKnown = in.earliestUs != 0;
     if (s.side == guestSide)
         for (size_t i = 0; i < in.clocks.size(); ++i)
             if (in.firstClock + i == s.clocks.size()) s.clocks.push_back(in.clocks[i]);
@@ -323,6 +335,31 @@ std::vector<WireEvent> takeTick(std::deque<std::vector<WireEvent>>& stream, uint
 // A side that had to wait steps back a quarter of a tick more than the wait itself, so the one
 // that is ahead gives the other side some room and the two settle where neither waits.
 constexpr uint32_t stepBackUs = uint32_t(tickMs * 1000 / 4);
+
+// The two sides' ticks drift apart; the side that is ahead gets the other's input late, and the
+// other gets its input early by as much. Every half second each side says how early the other's
+// input came here at the least; the side ahead steps back by half the difference, so both have the
+// same room left for a late or lost packet and neither waits.
+constexpr uint32_t keepInStepEvery = 35;
+constexpr uint32_t keepInStepAboveUs = 1000;
+
+void keepInStep(uint64_t tick, bool waited) {
+    Session& s = *session;
+    const uint64_t early = waited ? 0 : nowUs() - s.arrivedUs[tick % 256];
+    if (early < s.earliestSinceReport) s.earliestSinceReport = early;
+    if (tick % keepInStepEvery != 0) return;
+    // One microsecond at the least, so that 0 can mean "nothing measured yet".
+    s.earliestReported = uint32_t(std::min<uint64_t>(std::max<uint64_t>(s.earliestSinceReport, 1), 1000000));
+    s.earliestSinceReport = UINT64_MAX;
+    // Their report takes a while to come: the one at hand is of the half second before theirs now,
+    // so a side steps back at every other report only, when both reports saw its last step.
+    if (tick % (2 * keepInStepEvery) != 0) return;
+    if (!s.theirEarliestKnown || s.theirEarliest <= s.earliestReported + keepInStepAboveUs) return;
+    // Their input comes here with less room than ours does there: this side is ahead.
+    const uint32_t back = std::min<uint32_t>((s.theirEarliest - s.earliestReported) / 2, stepBackUs);
+    s.nextTickAt += back;
+    if (s.backend) s.backend->delayPacing(back);
+}
 
 void headlessPace() {
     Session& s = *session;
@@ -645,6 +682,7 @@ void sessionTick(uint64_t tick) {
         s.nextTickAt = nowUs() + stepBackUs;
         if (s.backend) s.backend->restartPacing(stepBackUs);
     }
+    keepInStep(tick, waited);
     const std::vector<WireEvent> theirs = takeTick(s.remote, s.remoteFirst, tick);
     const std::vector<WireEvent> ours = takeTick(s.own, s.ownFirst, tick);
     if (s.side == hostSide) {

@@ -133,6 +133,7 @@ public:
     void restartPacing(uint32_t microseconds) override {
         next_ = Clock::now() + std::chrono::microseconds(microseconds);
     }
+    void delayPacing(uint32_t microseconds) override { next_ += std::chrono::microseconds(microseconds); }
 
     void shutdown() override {
         audio_.stop();
