@@ -19,6 +19,7 @@
 
 #include "common/random.h"
 #include "soak/round_driver.h"
+#include "soak/worker.h"
 
 namespace {
 
@@ -104,23 +105,21 @@ int main(int argc, char** argv) {
     std::vector<GameResult> results(static_cast<size_t>(games));
     std::vector<std::pair<pid_t, int>> children;
     for (int j = 0; j < jobs; ++j) {
-        int fds[2];
-        if (pipe(fds) != 0) return 2;
-        std::fflush(stdout);
-        const pid_t pid = fork();
-        if (pid < 0) return 2;
-        if (pid == 0) {
-            close(fds[0]);
-            std::freopen("/dev/null", "w", stdout);  // the game's start-up lines
-            soak::startGame("grubo.chr", false);
-            for (int g = j; g < games; g += jobs) {
-                const GameResult r = playGame(type, controllers, seed + uint32_t(g), maxFrames);
-                if (write(fds[1], &r, sizeof r) != ssize_t(sizeof r)) _exit(2);
-            }
-            _exit(0);
-        }
-        close(fds[1]);
-        children.push_back({pid, fds[0]});
+        pid_t pid;
+        int readEnd;
+        const bool started = soak::startWorker(
+            [&](int writeEnd) {
+                std::freopen("/dev/null", "w", stdout);  // the game's start-up lines
+                soak::startGame("grubo.chr", false);
+                for (int g = j; g < games; g += jobs) {
+                    const GameResult r = playGame(type, controllers, seed + uint32_t(g), maxFrames);
+                    if (write(writeEnd, &r, sizeof r) != ssize_t(sizeof r)) return 2;
+                }
+                return 0;
+            },
+            pid, readEnd);
+        if (!started) return 2;
+        children.push_back({pid, readEnd});
     }
     bool failed = false;
     for (int j = 0; j < jobs; ++j) {

@@ -23,6 +23,7 @@
 
 #include "game/weapons/pool_index.h"
 #include "soak/random_options.h"
+#include "soak/worker.h"
 
 namespace {
 
@@ -149,27 +150,24 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     for (int j = 0; j < jobs; ++j) {
         const uint64_t share = frames / uint64_t(jobs) + (uint64_t(j) < frames % uint64_t(jobs) ? 1 : 0);
-        int fds[2];
-        if (pipe(fds) != 0) return 2;
-        std::fflush(stdout);
-        const pid_t pid = fork();
-        if (pid < 0) return 2;
-        if (pid == 0) {
-            close(fds[0]);
-            // The game's console lines of start-up are of no interest here.
-            const int saved = dup(1);
-            std::freopen("/dev/null", "w", stdout);
-            const Counts c = runShard(share, seed + uint64_t(j), j, sound);
-            std::fflush(stdout);
-            dup2(saved, 1);
-            char label[32];
-            std::snprintf(label, sizeof label, "process %d", j + 1);
-            printCounts(label, c);
-            if (write(fds[1], &c, sizeof c) != ssize_t(sizeof c)) _exit(2);
-            _exit(0);
-        }
-        close(fds[1]);
-        children.push_back({pid, fds[0]});
+        pid_t pid;
+        int readEnd;
+        const bool started = soak::startWorker(
+            [&](int writeEnd) {
+                // The game's console lines of start-up are of no interest here.
+                const int saved = dup(1);
+                std::freopen("/dev/null", "w", stdout);
+                const Counts c = runShard(share, seed + uint64_t(j), j, sound);
+                std::fflush(stdout);
+                dup2(saved, 1);
+                char label[32];
+                std::snprintf(label, sizeof label, "process %d", j + 1);
+                printCounts(label, c);
+                return write(writeEnd, &c, sizeof c) == ssize_t(sizeof c) ? 0 : 2;
+            },
+            pid, readEnd);
+        if (!started) return 2;
+        children.push_back({pid, readEnd});
     }
     Counts total;
     bool failed = false;

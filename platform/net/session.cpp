@@ -131,6 +131,14 @@ Input unacknowledged() {
     return in;
 }
 
+// The host measures the round trip with pings, reliable like the rest of the handshake.
+void answerPing(const Message& ping) {
+    Message pong;
+    pong.type = MessageType::pong;
+    pong.sequence = ping.sequence;
+    send(pong, true);
+}
+
 void sendInput() {
     Message m;
     m.type = MessageType::input;
@@ -200,13 +208,9 @@ void handle(const Link::Event& e) {
         case MessageType::outOfSync:
             s.link->disconnect(200);
             fail("Out of sync with the other player at tick " + std::to_string(m.tick));
-        case MessageType::ping: {
-            Message pong;
-            pong.type = MessageType::pong;
-            pong.sequence = m.sequence;
-            send(pong, true);
+        case MessageType::ping:
+            answerPing(m);
             break;
-        }
         default: break;
     }
     compareHashes();
@@ -535,13 +539,9 @@ void joinSession(std::vector<std::string>& arguments) {
         }
         switch (m.type) {
             case MessageType::refuse: fail("The host refused to play: " + m.reason);
-            case MessageType::ping: {
-                Message pong;
-                pong.type = MessageType::pong;
-                pong.sequence = m.sequence;
-                send(pong, true);
+            case MessageType::ping:
+                answerPing(m);
                 break;
-            }
             case MessageType::setup: {
                 std::string why;
                 if (!acceptableSetup(m.setup, why) || !enterOnlineDirectory(m.setup, why)) {
