@@ -15,18 +15,6 @@ uint32_t readFileBlock(const std::string& name, void* destination, uint32_t offs
     return static_cast<uint32_t>(f.read(destination, count));
 }
 
-bool allowedInFileName(uint8_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == 142 || c == 143 || c == 153;
-}
-
-bool isPlainFileName(const std::string& name) {
-    for (const char c : name) {
-        const auto u = uint8_t(c >= 'a' && c <= 'z' ? c - 32 : c);
-        if (!allowedInFileName(u)) return false;
-    }
-    return true;
-}
-
 bool isNameInDirectory(const std::string& name) {
     return name.find('/') == std::string::npos && (name.empty() || name[0] != '.');
 }

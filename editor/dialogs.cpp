@@ -28,12 +28,6 @@ constexpr uint8_t scanUp = 72, scanLeft = 75, scanRight = 77, scanDown = 80;
 
 uint8_t* at(uint8_t* frame, int x, int y) { return frame + y * frameWidth + x; }
 
-std::string upperCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-
 // The arena files of the current directory in the order the directory search gives them. The
 // names keep up to the editor's own name length, so whatever the save prompt wrote can be
 // loaded back from here.
@@ -82,9 +76,9 @@ void runLoadList() {
     const std::vector<std::string> names = listLevelNames();
     const int count = static_cast<int>(names.size());
     int selected = 0;
-    const std::string current = upperCase(arenaName);
+    const std::string current = platform::upperCase(arenaName);
     for (int i = 0; i < count; ++i)
-        if (upperCase(names[i]) == current) {
+        if (platform::upperCase(names[i]) == current) {
             selected = i;
             break;
         }

@@ -20,13 +20,24 @@
 #include "platform/platform.h"
 
 namespace platform {
-namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s)
+std::string upperCase(std::string name) {
+    for (char& c : name)
         if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
+    return name;
 }
+
+bool allowedInFileName(uint8_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == 142 || c == 143 || c == 153;
+}
+
+bool isPlainFileName(const std::string& name) {
+    for (const char c : name)
+        if (!allowedInFileName(uint8_t(c >= 'a' && c <= 'z' ? c - 32 : c))) return false;
+    return true;
+}
+
+namespace {
 
 // The directory part and the file part of a name.
 void splitName(const std::string& name, std::string& dir, std::string& file) {
@@ -153,9 +164,9 @@ std::string resolveFileName(const std::string& name) {
     DIR* d = opendir(dir.c_str());
     if (!d) return name;
     std::vector<std::string> found;
-    const std::string want = upper(file);
+    const std::string want = upperCase(file);
     while (dirent* e = readdir(d))
-        if (upper(e->d_name) == want) found.emplace_back(e->d_name);
+        if (upperCase(e->d_name) == want) found.emplace_back(e->d_name);
     closedir(d);
     if (found.empty()) return name;
     std::sort(found.begin(), found.end());
@@ -357,7 +368,7 @@ std::vector<std::string> findFiles(const std::string& pattern) {
     }
     closedir(d);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string ua = upper(a), ub = upper(b);
+        const std::string ua = upperCase(a), ub = upperCase(b);
         return ua != ub ? ua < ub : a < b;
     });
     return names;

@@ -208,6 +208,19 @@ void audioStop();
 // A name that does not exist as written is found case-insensitively in its directory.
 std::string resolveFileName(const std::string& name);
 
+// The name with its ASCII letters in upper case, as DOS compares names.
+std::string upperCase(std::string name);
+
+// The characters a file name typed in the programs' dialogs may hold, after upper-casing: digits,
+// capitals and the code-page 437 capitals 142, 143 and 153.
+bool allowedInFileName(uint8_t c);
+
+// A plain DOS name: every character, upper-cased, is one the dialogs accept (an empty name names
+// nothing). Such a name can never hold a path separator, ".." or a leading dot, so its file is
+// always one of the files directory's own. Names from a person, a file or the other side of an
+// online session are used only when they are plain.
+bool isPlainFileName(const std::string& name);
+
 // What opening a file for reading found. A file that is there but cannot be read (its mode, an
 // I/O error, no handle left, not a regular file) is reported once on standard error and is never
 // replaced by this run.

@@ -18,20 +18,6 @@ namespace {
 const char* const settingNames[] = {"BLASTER", "GRUBO_DSP", "GRUBO_XMS_KB", "GRUBO_CONV_KB"};
 constexpr const char* onlineDirectory = "online";
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    return s;
-}
-
-// The characters the game's own dialogs let a person give a file name (common/files.h, which
-// the machine cannot call): letters, digits and the code-page 437 capitals 142, 143 and 153.
-bool dosNameCharacter(char c) {
-    const auto u = uint8_t(c);
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || u == 142 || u == 143 ||
-           u == 153;
-}
-
 // Empties online/, making it when it is not there; a file or link of that name is not ours to
 // remove, so it stops the session instead.
 bool prepareOnlineDirectory(std::string& error) {
@@ -92,10 +78,9 @@ std::vector<Setting> collectSettings() {
 bool acceptableFileName(const std::string& name) {
     const size_t dot = name.find('.');
     if (dot == std::string::npos || dot == 0 || dot > 8 || name.size() - dot - 1 > 3) return false;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (i != dot && !dosNameCharacter(name[i])) return false;
-    const std::string extension = upper(name.substr(dot + 1));
-    return extension == "LEV" || extension == "DAT" || upper(name) == "GRUBO.OPT";
+    if (!isPlainFileName(name.substr(0, dot)) || !isPlainFileName(name.substr(dot + 1))) return false;
+    const std::string extension = upperCase(name.substr(dot + 1));
+    return extension == "LEV" || extension == "DAT" || upperCase(name) == "GRUBO.OPT";
 }
 
 bool acceptableSetup(const Setup& setup, std::string& why) {
@@ -105,7 +90,7 @@ bool acceptableSetup(const Setup& setup, std::string& why) {
             why = "a file name that is not a plain DOS name of an arena or option set";
             return false;
         }
-        if (!names.insert(upper(f.name)).second) {
+        if (!names.insert(upperCase(f.name)).second) {
             why = "a file twice";
             return false;
         }
