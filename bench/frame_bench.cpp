@@ -119,8 +119,15 @@ struct BusyRound {
     }
 };
 
+// Only the frame is timed, not the restore before it. This machine's processors run at two speeds
+// that change with the load of its host, over seconds: best_batch_us, the mean of the fastest
+// batch of 100 frames, is the frame on an undisturbed processor, beside the mean of the run.
 void measureFrames(benchmark::State& state, BusyRound& round) {
-    std::chrono::duration<double, std::milli> spent{0};
+    using Micros = std::chrono::duration<double, std::micro>;
+    constexpr int batch = 100;
+    Micros spent{0}, batchSpent{0};
+    double bestBatch = 0;
+    int inBatch = 0;
     for (auto _ : state) {
         round.restore();
         auto start = std::chrono::steady_clock::now();
@@ -128,16 +135,26 @@ void measureFrames(benchmark::State& state, BusyRound& round) {
         updateWorms();
         renderFrame();
         benchmark::DoNotOptimize(frameBuffer[100 * 320 + 100]);
-        spent += std::chrono::steady_clock::now() - start;
+        const Micros frame = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(frame.count() / 1e6);
+        spent += frame;
+        batchSpent += frame;
+        if (++inBatch == batch) {
+            const double mean = batchSpent.count() / batch;
+            if (bestBatch == 0 || mean < bestBatch) bestBatch = mean;
+            batchSpent = Micros{0};
+            inBatch = 0;
+        }
     }
-    state.counters["frame_share"] = spent.count() / static_cast<double>(state.iterations()) / frameMilliseconds;
+    state.counters["frame_share"] = spent.count() / 1000.0 / static_cast<double>(state.iterations()) / frameMilliseconds;
+    if (bestBatch > 0) state.counters["best_batch_us"] = bestBatch;
 }
 
 void BM_BusyFrame(benchmark::State& state) {
     BusyRound round;
     measureFrames(state, round);
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The same frame with every shot slot held by a weapon that pushes what it passes: each of them
 // looks for neighbours at every step of its flight, the fast ones at several steps a frame.
@@ -155,7 +172,7 @@ void BM_BusyFramePushingShots(benchmark::State& state) {
     state.counters["pushing_weapons"] = static_cast<double>(pushing.size());
     measureFrames(state, round);
 }
-BENCHMARK(BM_BusyFramePushingShots)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFramePushingShots)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The busy frame with only the first N shot slots busy (N = 0, 50, 150, 300, 601): how the frame
 // grows with the live shots. Each iteration times a batch of frames at every N in turn, and the
