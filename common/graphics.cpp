@@ -15,11 +15,6 @@ namespace {
 
 constexpr int viewLast = viewSize - 1;  // 157
 
-// One test for both bounds: a negative coordinate turns into a huge unsigned one.
-inline bool insideView(int x, int y) {
-    return static_cast<unsigned>(x) <= unsigned(viewLast) && static_cast<unsigned>(y) <= unsigned(viewLast);
-}
-
 // The sums of the original are 16-bit; a coordinate far out must not wrap back into view, so
 // the reject test works on the 16-bit sum exactly as it did.
 inline int16_t sum16(int a, int b) { return static_cast<int16_t>(a + b); }
@@ -253,19 +248,9 @@ void drawBar(int16_t x, int16_t width, int16_t y, uint8_t colour, uint8_t* frame
 // ---------------------------------------------------------------------------------------------
 // Viewport operations
 
-void putViewPixel(int16_t x, int16_t y, uint8_t colour, uint8_t* viewport) {
-    if (colour != 0 && insideView(x, y)) viewport[y * frameWidth + x] = colour;
-}
-
 void putViewPixelShifted(int16_t x, int16_t y, uint8_t colour, uint8_t* viewport) {
     if (colour != 0 && insideView(x, y))
         viewport[y * frameWidth + x] = colour <= 38 ? static_cast<uint8_t>(colour + 9) : colour;
-}
-
-void shadowViewPixel(int16_t x, int16_t y, uint8_t* viewport) {
-    if (!insideView(x, y)) return;
-    uint8_t& p = viewport[y * frameWidth + x];
-    if (p >= 160 && p <= 163) p = static_cast<uint8_t>(p + 4);
 }
 
 void blitSprite(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t* viewport,

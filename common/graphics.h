@@ -43,11 +43,31 @@ void drawBar(int16_t x, int16_t width, int16_t y, uint8_t colour, uint8_t* frame
 // ---------------------------------------------------------------------------------------------
 // Viewport operations (every pixel clipped to 0..157 x 0..157, colour 0 never drawn)
 
-void putViewPixel(int16_t x, int16_t y, uint8_t colour, uint8_t* viewport);
+// One test for both bounds: a negative coordinate turns into a huge unsigned one.
+inline bool insideView(int x, int y) {
+    return static_cast<unsigned>(x) < unsigned(viewSize) && static_cast<unsigned>(y) < unsigned(viewSize);
+}
+
+// Whether an image of width x height placed at (x, y) has a pixel inside the view, which is when
+// the blits below draw anything at all. A caller holding coordinates wider than 16 bits may test
+// them here before narrowing: whatever lies this far out stays out when clamped.
+inline bool imageTouchesView(int x, int y, int width, int height) {
+    return static_cast<unsigned>(x + width - 1) < unsigned(viewSize + width - 1) &&
+           static_cast<unsigned>(y + height - 1) < unsigned(viewSize + height - 1);
+}
+
+// The single pixels are inline: the object passes draw thousands of them a frame.
+inline void putViewPixel(int16_t x, int16_t y, uint8_t colour, uint8_t* viewport) {
+    if (colour != 0 && insideView(x, y)) viewport[y * frameWidth + x] = colour;
+}
 // Colours 1..38 become colour + 9: the second worm's ramp and greys.
 void putViewPixelShifted(int16_t x, int16_t y, uint8_t colour, uint8_t* viewport);
 // Lit background 160..163 becomes its shadowed form 164..167.
-void shadowViewPixel(int16_t x, int16_t y, uint8_t* viewport);
+inline void shadowViewPixel(int16_t x, int16_t y, uint8_t* viewport) {
+    if (!insideView(x, y)) return;
+    uint8_t& p = viewport[y * frameWidth + x];
+    if (static_cast<uint8_t>(p - 160) <= 3) p = static_cast<uint8_t>(p + 4);
+}
 
 void blitSprite(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t* viewport,
                 const uint8_t* image);

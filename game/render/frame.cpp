@@ -61,6 +61,27 @@ uint8_t* viewport(int view) { return frameBuffer + viewOriginX[view]; }
 
 int clampInt(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// An object's images in one view, at view coordinates in full int. Most objects of a busy frame
+// are out of sight in a view: the test the blit would make first is made here, which spares the
+// call, and an image in sight lies within a few pixels of the view, so its coordinates need no
+// clamping to 16 bits.
+void spriteInView(int view, int x, int y, int width, int height, const uint8_t* image) {
+    if (imageTouchesView(x, y, width, height))
+        blitSprite(int16_t(x), int16_t(y), uint8_t(width), uint8_t(height), viewport(view), image);
+}
+
+void shadowInView(int view, int x, int y, int width, int height, const uint8_t* image) {
+    if (imageTouchesView(x, y, width, height))
+        blitShadow(int16_t(x), int16_t(y), uint8_t(width), uint8_t(height), shadowLow, shadowHigh, shadowDelta,
+                   viewport(view), image);
+}
+
+// A single pixel and its shadow, for the objects drawn as dots.
+void dotInView(int view, int x, int y, uint8_t colour, bool shadow) {
+    if (insideView(x, y)) putViewPixel(int16_t(x), int16_t(y), colour, viewport(view));
+    if (shadow && insideView(x - 3, y + 3)) shadowViewPixel(int16_t(x - 3), int16_t(y + 3), viewport(view));
+}
+
 int currentWeapon(const Worm& w) {
     if (w.currentSlot < 1 || w.currentSlot > slotCount) return 0;
     int weapon = w.slotWeapon[w.currentSlot];
@@ -72,15 +93,19 @@ void drawSmallLabel(uint8_t* view, const char* text, int firstX, int y) {
     for (int k = 1; text[k - 1] != 0; ++k) {
         int letter = static_cast<unsigned char>(text[k - 1]) - 'A';
         if (letter < 0 || letter >= sprites4Count) continue;
-        blitSprite(viewCoord(firstX + 4 * k), viewCoord(y), 4, 4, view, sprite4(letter));
+        if (imageTouchesView(firstX + 4 * k, y, 4, 4))
+            blitSprite(int16_t(firstX + 4 * k), int16_t(y), 4, 4, view, sprite4(letter));
     }
 }
 
-// An object's label, centred over its pixel position, in both views.
+// An object's label, centred over its pixel position, in both views; a view it cannot reach
+// (letter k lies at firstX + 4k, 4 x 4 pixels) is not walked at all.
 void drawObjectLabel(const char* text, int x, int y) {
     int n = static_cast<int>(std::strlen(text));
-    for (int v = 0; v < viewCount; ++v)
-        drawSmallLabel(viewport(v), text, x - cameraX[v] - 2 * n - 2, y - cameraY[v] - 10);
+    for (int v = 0; v < viewCount; ++v) {
+        int firstX = x - cameraX[v] - 2 * n - 2, top = y - cameraY[v] - 10;
+        if (imageTouchesView(firstX + 4, top, 4 * n, 4)) drawSmallLabel(viewport(v), text, firstX, top);
+    }
 }
 
 void glideToward(int16_t& camera, int target) {
@@ -140,10 +165,8 @@ void bonusPass() {
             int by = fixedInt(b.y);
             for (int v = 0; v < viewCount; ++v) {
                 int x = b.x - cameraX[v], y = by - cameraY[v];
-                blitSprite(viewCoord(x - 3), viewCoord(y - 3), 7, 7, viewport(v), sprite);
-                if (options.shadows)
-                    blitShadow(viewCoord(x - 5), viewCoord(y), 7, 7, shadowLow, shadowHigh, shadowDelta, viewport(v),
-                               sprite);
+                spriteInView(v, x - 3, y - 3, 7, 7, sprite);
+                if (options.shadows) shadowInView(v, x - 5, y, 7, 7, sprite);
             }
             if (b.kind == bonusWeapon && options.namesOnBonuses && b.weapon >= 1 && b.weapon <= weaponCount)
                 drawObjectLabel(weaponNames[b.weapon], b.x, by);
@@ -164,10 +187,9 @@ void explosionPass() {
                 const uint8_t* sprite = sprite16(spriteNumber);
                 for (int v = 0; v < viewCount; ++v) {
                     int x = e.x - cameraX[v], y = e.y - cameraY[v];
-                    blitBehind(viewCoord(x), viewCoord(y), 16, 16, behindLow, behindHigh, viewport(v), sprite);
-                    if (options.shadows && !k.noShadow)
-                        blitShadow(viewCoord(x - 3), viewCoord(y + 3), 16, 16, shadowLow, shadowHigh, shadowDelta,
-                                   viewport(v), sprite);
+                    if (imageTouchesView(x, y, 16, 16))
+                        blitBehind(int16_t(x), int16_t(y), 16, 16, behindLow, behindHigh, viewport(v), sprite);
+                    if (options.shadows && !k.noShadow) shadowInView(v, x - 3, y + 3, 16, 16, sprite);
                 }
             }
         }
@@ -201,18 +223,12 @@ void shotPass() {
                     const uint8_t* sprite = sprite7(spriteNumber);
                     int sx = px - 3, sy = py - 3;
                     for (int v = 0; v < viewCount; ++v) {
-                        if (shadow)
-                            blitShadow(viewCoord(sx - 3 - cameraX[v]), viewCoord(py - cameraY[v]), 7, 7, shadowLow,
-                                       shadowHigh, shadowDelta, viewport(v), sprite);
-                        blitSprite(viewCoord(sx - cameraX[v]), viewCoord(sy - cameraY[v]), 7, 7, viewport(v), sprite);
+                        if (shadow) shadowInView(v, sx - 3 - cameraX[v], py - cameraY[v], 7, 7, sprite);
+                        spriteInView(v, sx - cameraX[v], sy - cameraY[v], 7, 7, sprite);
                     }
                 }
             } else if (s.frame > 0) {
-                for (int v = 0; v < viewCount; ++v) {
-                    int x = px - cameraX[v], y = py - cameraY[v];
-                    putViewPixel(viewCoord(x), viewCoord(y), s.frame, viewport(v));
-                    if (shadow) shadowViewPixel(viewCoord(x - 3), viewCoord(y + 3), viewport(v));
-                }
+                for (int v = 0; v < viewCount; ++v) dotInView(v, px - cameraX[v], py - cameraY[v], s.frame, shadow);
             }
             // A bonus trap still looking like a weapon bonus wears a weapon's name too.
             if (weapon == bonusTrapWeapon && s.frame == 0 && options.namesOnBonuses)
@@ -238,18 +254,13 @@ void fragmentPass() {
                     bool flag = kind == fragmentFirstWormFlag || kind == fragmentSecondWormFlag;
                     int sx = flag ? px : px - 3, sy = flag ? py - 5 : py - 3;
                     for (int v = 0; v < viewCount; ++v) {
-                        if (options.shadows)
-                            blitShadow(viewCoord(sx - 3 - cameraX[v]), viewCoord(py - cameraY[v]), 7, 7, shadowLow,
-                                       shadowHigh, shadowDelta, viewport(v), sprite);
-                        blitSprite(viewCoord(sx - cameraX[v]), viewCoord(sy - cameraY[v]), 7, 7, viewport(v), sprite);
+                        if (options.shadows) shadowInView(v, sx - 3 - cameraX[v], py - cameraY[v], 7, 7, sprite);
+                        spriteInView(v, sx - cameraX[v], sy - cameraY[v], 7, 7, sprite);
                     }
                 }
             } else if (f.frame > 1) {
-                for (int v = 0; v < viewCount; ++v) {
-                    int x = px - cameraX[v], y = py - cameraY[v];
-                    putViewPixel(viewCoord(x), viewCoord(y), f.frame, viewport(v));
-                    if (options.shadows) shadowViewPixel(viewCoord(x - 3), viewCoord(y + 3), viewport(v));
-                }
+                for (int v = 0; v < viewCount; ++v)
+                    dotInView(v, px - cameraX[v], py - cameraY[v], f.frame, options.shadows);
             }
         }
         updateFragment(i);
@@ -357,11 +368,8 @@ void bloodPass() {
         const BloodDrop& b = bloodDrops[i];
         if (b.colour == 0) continue;
         if (drawing) {
-            for (int v = 0; v < viewCount; ++v) {
-                int x = fixedInt(b.x) - cameraX[v], y = fixedInt(b.y) - cameraY[v];
-                putViewPixel(viewCoord(x), viewCoord(y), b.colour, viewport(v));
-                if (options.shadows) shadowViewPixel(viewCoord(x - 3), viewCoord(y + 3), viewport(v));
-            }
+            for (int v = 0; v < viewCount; ++v)
+                dotInView(v, fixedInt(b.x) - cameraX[v], fixedInt(b.y) - cameraY[v], b.colour, options.shadows);
         }
         updateBloodDrop(i);
     }
