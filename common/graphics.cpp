@@ -35,16 +35,57 @@ inline bool clipImage(int x, int y, int width, int height, ClipWindow& w) {
     return w.rowBegin < w.rowEnd && w.colBegin < w.colEnd;
 }
 
+#ifdef __SSE2__
+// Rows of an image of W <= 8 pixels whose columns are all in sight, moving exactly their W bytes.
+template <int W, typename Ink>
+inline void walkNarrowRows(int x, int y, int rowBegin, int rowEnd, uint8_t* viewport, const uint8_t* image,
+                           const Ink& ink) {
+    for (int r = rowBegin; r < rowEnd; ++r) {
+        uint64_t srcBytes = 0, dstBytes = 0;
+        uint8_t* dst = viewport + (y + r) * frameWidth + x;
+        std::memcpy(&srcBytes, image + r * W, W);
+        std::memcpy(&dstBytes, dst, W);
+        const __m128i src = _mm_cvtsi64_si128(static_cast<long long>(srcBytes));
+        const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
+        const __m128i out = ink.row(_mm_cvtsi64_si128(static_cast<long long>(dstBytes)), src, blank);
+        dstBytes = static_cast<uint64_t>(_mm_cvtsi128_si64(out));
+        std::memcpy(dst, &dstBytes, W);
+    }
+}
+
+// Rows of an image of W <= 16 pixels cut by the view's left or right edge. They are done as 16
+// pixels of the view that hold every visible column (from column 0, or ending at the last
+// column), with the image row moved into place through a buffer whose blank margins leave the
+// other pixels as they are. Nothing outside the view is read or written.
+template <int W, typename Ink>
+inline void walkCutRows(int x, int y, int rowBegin, int rowEnd, uint8_t* viewport, const uint8_t* image,
+                        const Ink& ink) {
+    static_assert(W <= 16 && viewSize >= 16);
+    const int windowX = x < 0 ? 0 : viewSize - 16;
+    alignas(16) uint8_t padded[48] = {};
+    const uint8_t* lanes = padded + 16 + (windowX - x);
+    for (int r = rowBegin; r < rowEnd; ++r) {
+        std::memcpy(padded + 16, image + r * W, W);
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes));
+        auto* dst = reinterpret_cast<__m128i*>(viewport + (y + r) * frameWidth + windowX);
+        const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
+        _mm_storeu_si128(dst, ink.row(_mm_loadu_si128(dst), src, blank));
+    }
+}
+#endif
+
 // Ink is drawn pixel by pixel through ink.pixel(destination, colour). Every destination pixel
-// depends only on itself and its image pixel, so a whole unclipped row of a 16- or 7-pixel image
-// can be done at once by ink.row, with the same result as its pixels one by one.
+// depends only on itself and its image pixel, so a row of a 16-, 7- or 4-pixel image can be done
+// at once by ink.row, with the same result as its pixels one by one.
 template <typename Ink>
 inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t* viewport,
                       const uint8_t* image, const Ink& ink) {
     ClipWindow w;
     if (!clipImage(x, y, width, height, w)) return;
 #ifdef __SSE2__
-    if (width == 16 && w.colBegin == 0 && w.colEnd == 16) {
+    const bool whole = w.colBegin == 0 && w.colEnd == width;
+    if (width == 16) {
+        if (!whole) return walkCutRows<16>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
         for (int r = w.rowBegin; r < w.rowEnd; ++r) {
             const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + r * 16));
             auto* dst = reinterpret_cast<__m128i*>(viewport + (y + r) * frameWidth + x);
@@ -53,19 +94,14 @@ inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8
         }
         return;
     }
-    // The 7-pixel images (shots, fragments, bonuses) the same way, moving exactly their 7 bytes.
-    if (width == 7 && w.colBegin == 0 && w.colEnd == 7) {
-        for (int r = w.rowBegin; r < w.rowEnd; ++r) {
-            uint64_t srcBytes = 0, dstBytes = 0;
-            uint8_t* dst = viewport + (y + r) * frameWidth + x;
-            std::memcpy(&srcBytes, image + r * 7, 7);
-            std::memcpy(&dstBytes, dst, 7);
-            const __m128i src = _mm_cvtsi64_si128(static_cast<long long>(srcBytes));
-            const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
-            dstBytes = static_cast<uint64_t>(_mm_cvtsi128_si64(ink.row(_mm_cvtsi64_si128(static_cast<long long>(dstBytes)), src, blank)));
-            std::memcpy(dst, &dstBytes, 7);
-        }
-        return;
+    // The 7-pixel images (shots, fragments, bonuses) and the letters of the labels.
+    if (width == 7) {
+        if (whole) return walkNarrowRows<7>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
+        return walkCutRows<7>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
+    }
+    if (width == 4) {
+        if (whole) return walkNarrowRows<4>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
+        return walkCutRows<4>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
     }
 #endif
     for (int r = w.rowBegin; r < w.rowEnd; ++r) {

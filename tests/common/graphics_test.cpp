@@ -207,6 +207,43 @@ TEST(Blit, WholeImageRowsFollowThePixelRule) {
     }
 }
 
+// Images cut by an edge of the view are drawn by rows too; every image width the game uses, at
+// every place where the left or right edge cuts it (and the top or bottom edge with it), must
+// give what the pixel rule gives and touch nothing outside the view.
+TEST(Blit, CutImagesFollowThePixelRule) {
+    struct Case { int op; uint8_t low, high, delta; };
+    const Case ops[] = {{0, 0, 0, 0}, {1, 160, 163, 4}, {2, 160, 167, 0}};
+    const struct { int width, height; } sizes[] = {{16, 16}, {16, 3}, {7, 7}, {4, 4}, {5, 2}};
+    for (const auto& size : sizes)
+        for (const Case& c : ops)
+            for (int x = -size.width + 1; x <= 157; ++x) {
+                if (x == 0) x = 158 - size.width;  // the uncut places in between are covered above
+                const int y = x % 3 == 0 ? -1 : x % 3 == 1 ? 60 : 157 - size.height + 2;
+                ViewFixture f;
+                for (int py = 0; py < viewSize; ++py)
+                    for (int px = 0; px < viewSize; ++px) f.at(px, py) = static_cast<uint8_t>(155 + (px * 7 + py) % 16);
+                std::vector<uint8_t> img(size.width * size.height);
+                for (size_t i = 0; i < img.size(); ++i) img[i] = i % 5 == 2 ? 0 : static_cast<uint8_t>(40 + i);
+                std::vector<uint8_t> want = f.frame;
+                for (int r = 0; r < size.height; ++r)
+                    for (int col = 0; col < size.width; ++col) {
+                        const int px = x + col, py = y + r;
+                        const uint8_t p = img[r * size.width + col];
+                        if (px < 0 || px >= viewSize || py < 0 || py >= viewSize || p == 0) continue;
+                        uint8_t& d = want[(ViewFixture::originY + py) * frameWidth + ViewFixture::originX + px];
+                        const bool inRange = d >= c.low && d <= c.high;
+                        if (c.op == 0 || (c.op == 2 && (d < 7 || inRange))) d = p;
+                        if (c.op == 1 && inRange) d = static_cast<uint8_t>(d + c.delta);
+                    }
+                const auto w = uint8_t(size.width), h = uint8_t(size.height);
+                if (c.op == 0) blitSprite(int16_t(x), int16_t(y), w, h, f.view(), img.data());
+                if (c.op == 1) blitShadow(int16_t(x), int16_t(y), w, h, c.low, c.high, c.delta, f.view(), img.data());
+                if (c.op == 2) blitBehind(int16_t(x), int16_t(y), w, h, c.low, c.high, f.view(), img.data());
+                ASSERT_TRUE(f.frame == want) << "op " << c.op << ", " << size.width << " x " << size.height << " at "
+                                             << x << "," << y;
+            }
+}
+
 TEST(WormSprite, WindowAndMirrorAxis) {
     // (column, row) of a single sprite pixel, and where it lands facing right and facing left.
     const struct { int c, r; bool inside; } cases[] = {
