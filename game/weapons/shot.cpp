@@ -172,9 +172,13 @@ bool meetTerrain(Shot& s, const WeaponType& w) {
 // How many of the steps after this one can only move the shot: at most `most`. A step of a
 // fast shot with nothing else to do (no gravity, trail, push, timer, bounce or animation) does
 // nothing but add the velocity when the pixel it lands on touches no worm and the pixel it then
-// looks at is open ground inside the arena, short of the bottom row. Those pixels are tested
-// once each, and a run of steps on one pixel is counted at once: a laser crosses the arena in a
-// frame, slowed by a blast it would spend thousands of steps on it.
+// looks at is open ground inside the arena, short of the bottom row. A laser crosses the arena in
+// a frame, and slowed by a blast it would spend thousands of steps on it, so the walk goes from
+// pixel to pixel rather than from step to step: it finds the step at which each axis next leaves
+// its pixel, and tests each pixel of the path once, for ground when it is first looked at (the
+// step before it is landed on) and for worms when it is first landed on. Counting fewer steps
+// than could be skipped is always exact (the steps left are taken one by one), so the walk stops
+// short of any step whose position would wrap around 32 bits.
 int32_t stepsOnlyMoving(const Shot& s, const WeaponType& w, int32_t most) {
     if (most <= 0 || w.gravity != 0 || w.speedFactor != 100 || w.bounce > 0 || w.pushesObjects == 1 || w.timer > 0)
         return 0;
@@ -182,46 +186,54 @@ int32_t stepsOnlyMoving(const Shot& s, const WeaponType& w, int32_t most) {
     if ((w.trailExplosion > 0 && isTrailFrame(w.trailExplosionInterval)) ||
         (w.trailFragmentType > 0 && isTrailFrame(w.trailFragmentInterval)))
         return 0;
-    // The last t for which position + t x velocity is still on the pixel, along one axis. The
-    // distance to the pixel's edge is below 65536 and the speed is taken as a magnitude, so the
-    // quotient is found in 32 unsigned bits.
-    auto lastOnPixel = [](int32_t p, int32_t v) -> int64_t {
-        const uint32_t fraction = static_cast<uint32_t>(p) & 0xFFFFu;
-        if (v > 0) return (0xFFFFu - fraction) / static_cast<uint32_t>(v);
-        if (v < 0) return fraction / (0u - static_cast<uint32_t>(v));
-        return INT64_MAX;
+    // Along one axis: the position after j steps, exact while it stays within 32 bits.
+    struct Axis {
+        int64_t start;
+        int32_t v;
+        int pixel(int32_t j) const { return static_cast<int>((start + int64_t(j) * v) >> 16); }
+        // The first step after j on another pixel. The distance to the pixel's edge is below
+        // 65536 and the speed is taken as a magnitude, so the quotient is found in 32 unsigned bits.
+        int32_t nextPixelStep(int32_t j) const {
+            const uint32_t fraction = static_cast<uint32_t>(start + int64_t(j) * v) & 0xFFFFu;
+            if (v > 0) return j + 1 + static_cast<int32_t>((0xFFFFu - fraction) / static_cast<uint32_t>(v));
+            if (v < 0) return j + 1 + static_cast<int32_t>(fraction / (0u - static_cast<uint32_t>(v)));
+            return INT32_MAX;
+        }
+        // The number of steps whose position (and the one after, which each step looks at) stays
+        // within 32 bits.
+        int64_t unwrappedSteps() const {
+            if (v > 0) return (INT32_MAX - start) / v - 1;
+            if (v < 0) return (start - INT32_MIN) / (-int64_t(v)) - 1;
+            return INT64_MAX;
+        }
     };
-    // The walk tests each landing pixel for worms and each looked-at pixel for ground once: a
-    // step that looks at the pixel it lands on is followed by one that lands there again, and
-    // nothing in the arena or the worms changes meanwhile.
-    int openX = INT32_MIN, openY = 0, clearX = INT32_MIN, clearY = 0;
-    int32_t x = s.x, y = s.y, done = 0;
-    while (done < most) {
-        // The next step lands on (cx, cy) and looks at (lx, ly).
-        const int32_t nx = wrapAdd(x, s.vx), ny = wrapAdd(y, s.vy);
-        const int cx = fixedInt(nx), cy = fixedInt(ny);
-        const int lx = fixedInt(wrapAdd(nx, s.vx)), ly = fixedInt(wrapAdd(ny, s.vy));
-        if (lx != openX || ly != openY) {
-            if (!isInsideArena(lx, ly) || ly == bottomRow || isSolidPixel(lx, ly)) break;
-            openX = lx, openY = ly;
-        }
-        if (cx != clearX || cy != clearY) {
-            if (wormHitTest(0, w.hitRadius, cx, cy) || wormHitTest(1, w.hitRadius, cx, cy)) break;
-            clearX = cx, clearY = cy;
-        }
-        x = nx;
-        y = ny;
-        ++done;
-        if (lx != cx || ly != cy) continue;
-        // Both tested pixels are this one: so are the steps up to the last but one that stays on
-        // it (the last one looks beyond).
-        const int64_t t = std::min(lastOnPixel(x, s.vx), lastOnPixel(y, s.vy));
-        const int32_t more = static_cast<int32_t>(std::min<int64_t>(t - 1, most - done));
-        x = wrapAdd(x, wrapMul(more, s.vx));
-        y = wrapAdd(y, wrapMul(more, s.vy));
-        done += more;
+    const Axis ax{s.x, s.vx}, ay{s.y, s.vy};
+    const int32_t steps =
+        static_cast<int32_t>(std::min({int64_t(most), ax.unwrappedSteps(), ay.unwrappedSteps()}));
+    if (steps <= 0) return 0;
+    auto isOpen = [](int x, int y) {
+        return static_cast<unsigned>(x) < arenaWidth && static_cast<unsigned>(y) < bottomRow &&
+               !solidSet.contains(arenaPixel(x, y));
+    };
+    auto touchesWorm = [&](int x, int y) { return wormHitTest(0, w.hitRadius, x, y) || wormHitTest(1, w.hitRadius, x, y); };
+    // The pixel (x, y) is landed on from step `first` to step `last`.
+    int x = ax.pixel(1), y = ay.pixel(1);
+    int32_t nextX = ax.nextPixelStep(1), nextY = ay.nextPixelStep(1);
+    int32_t last = std::min(nextX, nextY) - 1;
+    // The first step lands on a pixel its full step already looked at; it looks at it again
+    // only when it stays there.
+    if (touchesWorm(x, y) || (last >= 2 && !isOpen(x, y))) return 0;
+    for (;;) {
+        if (last > steps) return steps;
+        const int32_t first = last + 1;
+        if (nextX == first) x = ax.pixel(first), nextX = ax.nextPixelStep(first);
+        if (nextY == first) y = ay.pixel(first), nextY = ay.nextPixelStep(first);
+        // Step `last` looks at the new pixel, step `first` lands on it.
+        if (!isOpen(x, y)) return last - 1;
+        if (first > steps) return steps;
+        if (touchesWorm(x, y)) return last;
+        last = std::min(nextX, nextY) - 1;
     }
-    return done;
 }
 
 enum class HitResult { none, impact, vanished };

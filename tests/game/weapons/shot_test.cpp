@@ -60,6 +60,8 @@ TEST_F(Shots, ASlowLaserTakesEveryStepOfItsFrame) {
         {3, 0, -1, -1, x0 + 4096 * 3, y0, -1, 0},                           // all on one pixel
         {-0x100, 0x20, -1, -1, x0 - 4096 * 0x100, y0 + 4096 * 0x20, -1, 0},
         {0x100, 0, 106, -1, 0, 0, 105, 0},                                  // stops before the wall
+        {0x100, 0x110, 106, -1, 0, 0, 105, 0},                              // diagonally too
+        {-0x7800, -0x400, 90, -1, 0, 0, 96, 0},                             // both axes at once
         {0x100, 0, -1, 120, 0, 0, -1, 2},                                   // vanishes in the worm
         {onePixel, 0, -1, 130, 0, 0, -1, 2},                                // a pixel a step: the worm too
         {onePixel + 0x100, 0, 200, -1, 0, 0, 199, 0},                       // and the wall
