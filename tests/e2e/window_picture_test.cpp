@@ -87,9 +87,10 @@ TEST(WindowPicture, ASixtyHertzDisplayGetsAtMostSixtyFramesASecondWhileTheGameKe
 
 TEST(WindowModule, AHeadlessRunNeverLoadsTheWindowLibraries) {
     Scratch s("headless-libraries");
-    // The dynamic loader names every library it loads, those opened later included.
+    // The dynamic loader names every library it loads, those opened later included (the C
+    // library always: the program carries the others it needs at start inside it).
     const auto r = s.run("grubo", "1 tap 1\n", {}, {{"LD_DEBUG", "libs"}});
-    ASSERT_NE(r.err.find("libpng"), std::string::npos) << r.err;
+    ASSERT_NE(r.err.find("libc.so"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("libSDL2"), std::string::npos);
     EXPECT_EQ(r.err.find("grubo-window"), std::string::npos);
 }
