@@ -16,18 +16,27 @@ int draw(uint32_t n) { return static_cast<int>(Random(n)); }
 
 }  // namespace
 
+// Each pixel is the mean of its upper and left neighbours and a draw; the loops keep the seed and
+// the rows in registers and put the seed back at the end, drawing exactly as Random would.
 void generateDirtBackground() {
-    setArenaPixel(0, 0, static_cast<uint8_t>(firstDirt + draw(7)));
+    uint32_t seed = randomSeed;
+    uint8_t* const* rows = arena.rows;
+    rows[0][0] = static_cast<uint8_t>(firstDirt + randomFrom(seed, 7));
     for (int y = 1; y < arenaHeight; ++y)
-        setArenaPixel(0, y, static_cast<uint8_t>((arenaPixel(0, y - 1) + draw(7) + firstDirt) / 2));
+        rows[y][0] = static_cast<uint8_t>((rows[y - 1][0] + randomFrom(seed, 7) + firstDirt) / 2);
+    uint8_t* top = rows[0];
     for (int x = 1; x < arenaWidth; ++x)
-        setArenaPixel(x, 0, static_cast<uint8_t>((arenaPixel(x - 1, 0) + draw(7) + firstDirt) / 2));
+        top[x] = static_cast<uint8_t>((top[x - 1] + randomFrom(seed, 7) + firstDirt) / 2);
     for (int y = 1; y < arenaHeight; ++y) {
+        const uint8_t* above = rows[y - 1];
+        uint8_t* row = rows[y];
+        unsigned left = row[0];
         for (int x = 1; x < arenaWidth; ++x) {
-            int sum = arenaPixel(x - 1, y) + arenaPixel(x, y - 1) + draw(8) + firstDirt;
-            setArenaPixel(x, y, static_cast<uint8_t>(sum / 3));
+            left = (left + above[x] + randomFrom(seed, 8) + firstDirt) / 3;
+            row[x] = static_cast<uint8_t>(left);
         }
     }
+    randomSeed = seed;
 }
 
 void blendPatches() {
