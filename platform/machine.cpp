@@ -796,7 +796,12 @@ bool xmsResize(uint16_t handle, uint16_t kb) {
     if (it == xmsHandles.end()) return false;
     const size_t oldKb = it->second.size() / 1024;
     if (kb > oldKb && kb - oldKb > xmsCapacityKb - xmsUsedKb) return false;
-    it->second.resize(size_t(kb) * 1024, 0);
+    // A block that grows takes the address room of all the memory still free at once: the sound
+    // bank grows its block thirty times, and each move to a larger allocation copied it and
+    // touched fresh pages. Only the room is taken; pages come as they are written.
+    const size_t growTo = size_t(kb) * 1024;
+    if (growTo > it->second.capacity()) it->second.reserve(size_t(oldKb + xmsCapacityKb - xmsUsedKb) * 1024);
+    it->second.resize(growTo, 0);
     xmsUsedKb = xmsUsedKb - oldKb + kb;
     return true;
 }

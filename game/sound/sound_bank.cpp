@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/sound/mixer.h"
 #include "platform/files_directory.h"
@@ -30,16 +31,32 @@ uint32_t movable(uint16_t handle, uint32_t offset, uint32_t length) {
     return uint32_t(std::min<size_t>(length, size - offset));
 }
 
-// Finds the directory entry of sound n in the open bank; false when no entry has its name.
-bool findEntry(platform::DosFile& file, int n, uint32_t& offset, uint32_t& length) {
-    char wanted[8] = {};
-    std::memcpy(wanted, soundNames[n], std::strlen(soundNames[n]));
+// The bank's directory as far as the file holds it: its count, and the bytes of as many of its
+// 16-byte entries as could be read.
+struct Directory {
+    uint16_t entries = 0;
+    std::vector<uint8_t> bytes;
+};
+
+Directory readDirectory(platform::DosFile& file) {
+    Directory directory;
     uint8_t count[2];
     readExactly(file, count, 2);
-    const uint16_t entries = uint16_t(count[0] | count[1] << 8);
-    for (uint32_t k = 0; k < entries; ++k) {
-        uint8_t entry[16];
-        readExactly(file, entry, 16);
+    directory.entries = uint16_t(count[0] | count[1] << 8);
+    directory.bytes.resize(size_t(directory.entries) * 16);
+    directory.bytes.resize(file.read(directory.bytes.data(), directory.bytes.size()));
+    return directory;
+}
+
+// Finds the entry of sound n, looking through the entries in order as a read of them from the
+// start of the file would: an entry the file ends inside is a read error; false when no entry
+// has its name.
+bool findEntry(const Directory& directory, int n, uint32_t& offset, uint32_t& length) {
+    char wanted[8] = {};
+    std::memcpy(wanted, soundNames[n], std::strlen(soundNames[n]));
+    for (uint32_t k = 0; k < directory.entries; ++k) {
+        if ((k + 1) * 16 > directory.bytes.size()) platform::ioErrorStop(soundBankFile, "Disk read error", 100);
+        const uint8_t* entry = directory.bytes.data() + k * 16;
         if (std::memcmp(entry, wanted, 8) == 0) {
             offset = readLe32(entry + 8);
             length = readLe32(entry + 12);
@@ -67,14 +84,22 @@ void xmsMoveToConventional(void* destination, uint16_t handle, uint32_t offset, 
     std::memset(static_cast<uint8_t*>(destination) + n, 0, length - n);
 }
 
+// The bank is opened once, its directory read once, and each sound's bytes come in reads of up
+// to 64 KB (one open and some fifteen reads instead of thirty opens and some 650 reads: most of
+// the start-up's system calls). Extended memory ends up exactly as when every sound opened the
+// file, found its entry and read its bytes 2048 at a time, and a bank that ends too soon stops
+// the program at the same sound.
 void loadSoundBank() {
     sharedXmsHandle = platform::xmsAllocate(0);
+    platform::DosFile file;
+    if (!file.openRead(platform::findBank(soundBankFile))) platform::ioErrorStop(soundBankFile, "File not found", 2);
+    const Directory directory = readDirectory(file);
+    constexpr uint32_t pieceBytes = 2048;
+    static uint8_t chunk[32 * pieceBytes];
     uint32_t total = 0;
     for (int n = 1; n <= soundCount; ++n) {
-        platform::DosFile file;
-        if (!file.openRead(platform::findBank(soundBankFile))) platform::ioErrorStop(soundBankFile, "File not found", 2);
         uint32_t dataOffset = 0, length = 0;
-        if (!findEntry(file, n, dataOffset, length)) platform::exitProgram(255);
+        if (!findEntry(directory, n, dataOffset, length)) platform::exitProgram(255);
 
         SoundHandle& handle = soundTable[n];
         handle.xmsHandle = sharedXmsHandle;
@@ -85,19 +110,25 @@ void loadSoundBank() {
         platform::xmsResize(sharedXmsHandle, uint16_t(kb > 0xFFFF ? 0xFFFF : kb));
 
         // Through a conventional buffer, 2048 bytes at a time; each piece moves with its length
-        // rounded up to even, so an odd sound takes one spare byte along.
-        static uint8_t piece[2048];
+        // rounded up to even, so an odd sound takes one spare byte along: what the buffer still
+        // holds there from the piece before.
+        static uint8_t piece[pieceBytes];
         file.seek(dataOffset);
         uint32_t destination = handle.xmsOffset;
         for (uint32_t left = length; left > 0;) {
-            const uint32_t c = left < sizeof piece ? left : uint32_t(sizeof piece);
-            readExactly(file, piece, c);
-            const uint32_t even = (c + 1) & ~1u;
-            xmsMoveToExtended(sharedXmsHandle, destination, piece, even);
-            destination += even;
-            left -= c;
+            const uint32_t inChunk = left < sizeof chunk ? left : uint32_t(sizeof chunk);
+            const size_t got = file.read(chunk, inChunk);
+            for (uint32_t at = 0; at < inChunk;) {
+                const uint32_t c = inChunk - at < pieceBytes ? inChunk - at : pieceBytes;
+                if (at + c > got) platform::ioErrorStop(soundBankFile, "Disk read error", 100);
+                std::memcpy(piece, chunk + at, c);
+                const uint32_t even = (c + 1) & ~1u;
+                xmsMoveToExtended(sharedXmsHandle, destination, piece, even);
+                destination += even;
+                at += c;
+            }
+            left -= inChunk;
         }
-        file.close();
     }
 }
 
