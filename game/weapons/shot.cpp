@@ -290,8 +290,10 @@ void updateShot(int slot) {
         // A trail explosion may have set this very shot off.
         if (s.type == 0) return;
         if (w.pushesObjects == 1) pushNeighbours(s, w);
+        // Only a shot put back inside the edges has moved here.
+        const int32_t beforeX = s.x, beforeY = s.y;
         bool hasImpact = meetTerrain(s, w);
-        shotMoved(slot);
+        if (s.x != beforeX || s.y != beforeY) shotMoved(slot);
         if (w.timer > 0) {
             s.timer = static_cast<int16_t>(s.timer - 1);
             if (s.timer < 0) hasImpact = true;
