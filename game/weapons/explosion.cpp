@@ -75,34 +75,32 @@ void hurtWorms(uint8_t type, const ExplosionType& e, int cx, int cy) {
     }
 }
 
-void pushShots(const ExplosionType& e, int cx, int cy) {
+// The shots and fragments in the square that blasts push, away from the centre.
+void pushShotsAndFragments(const ExplosionType& e, int cx, int cy) {
     int r = e.radius;
     int32_t kick = e.push / 3;
-    forEachShotNear(cx - r + 1, cy - r + 1, cx + r - 1, cy + r - 1, [&](int i) {
-        Shot& s = shots[i];
-        int weapon = typeKind(s.type);
-        if (s.type == 0 || weapon > weaponCount || weaponTable[weapon].pushedByExplosions != 1) return;
-        int x = fixedInt(s.x), y = fixedInt(s.y);
-        if (!strictlyInside(x, y, cx, cy, r)) return;
-        int dx = x - cx, dy = y - cy;
-        s.vx = pushedAway(s.vx, dx, kick, r - std::abs(dx));
-        s.vy = pushedAway(s.vy, dy, kick, r - std::abs(dy));
-    });
-}
-
-void pushFragments(const ExplosionType& e, int cx, int cy) {
-    int r = e.radius;
-    int32_t kick = e.push / 3;
-    forEachFragmentNear(cx - r + 1, cy - r + 1, cx + r - 1, cy + r - 1, [&](int i) {
-        Fragment& f = fragments[i];
-        int kind = typeKind(f.type);
-        if (f.type == 0 || kind > fragmentKindCount || fragmentTable[kind].pushedByExplosions != 1) return;
-        int x = fixedInt(f.x), y = fixedInt(f.y);
-        if (!strictlyInside(x, y, cx, cy, r)) return;
-        int dx = x - cx, dy = y - cy;
-        f.vx = pushedAway(f.vx, dx, kick, r - std::abs(dx));
-        f.vy = pushedAway(f.vy, dy, kick, r - std::abs(dy));
-    });
+    forEachShotAndFragmentNear(
+        cx - r + 1, cy - r + 1, cx + r - 1, cy + r - 1,
+        [&](int i) {
+            Shot& s = shots[i];
+            int weapon = typeKind(s.type);
+            if (s.type == 0 || weapon > weaponCount || weaponTable[weapon].pushedByExplosions != 1) return;
+            int x = fixedInt(s.x), y = fixedInt(s.y);
+            if (!strictlyInside(x, y, cx, cy, r)) return;
+            int dx = x - cx, dy = y - cy;
+            s.vx = pushedAway(s.vx, dx, kick, r - std::abs(dx));
+            s.vy = pushedAway(s.vy, dy, kick, r - std::abs(dy));
+        },
+        [&](int i) {
+            Fragment& f = fragments[i];
+            int kind = typeKind(f.type);
+            if (f.type == 0 || kind > fragmentKindCount || fragmentTable[kind].pushedByExplosions != 1) return;
+            int x = fixedInt(f.x), y = fixedInt(f.y);
+            if (!strictlyInside(x, y, cx, cy, r)) return;
+            int dx = x - cx, dy = y - cy;
+            f.vx = pushedAway(f.vx, dx, kick, r - std::abs(dx));
+            f.vy = pushedAway(f.vy, dy, kick, r - std::abs(dy));
+        });
 }
 
 // Whether each colour is diggable, a byte a colour, for the blasts' walk over their squares.
@@ -185,8 +183,7 @@ void spawnExplosion(uint8_t type, int cx, int cy) {
     if (e.flash > whiteFlash) whiteFlash = e.flash;
     if (e.damage > 0) {
         hurtWorms(type, e, cx, cy);
-        pushShots(e, cx, cy);
-        pushFragments(e, cx, cy);
+        pushShotsAndFragments(e, cx, cy);
     }
     throwDirtClods(cx, cy, e.radius);
     if (e.hole > 0) stampHoleKind(e.hole, cx, cy);

@@ -64,22 +64,27 @@ struct Cells {
         if (head[c] >= 0) prev[head[c]] = static_cast<int16_t>(slot);
         head[c] = static_cast<int16_t>(slot);
     }
-    // Calls visit(slot) for every slot listed in the cells that the pixel square x0..x1 by
-    // y0..y1 touches; nothing for an empty square.
+    // Calls visit(slot) for every slot listed in cell c.
     template <typename Visit>
-    void forEachNear(int x0, int y0, int x1, int y1, Visit visit) const {
-        if (x0 > x1 || y0 > y1) return;
-        const int c0 = cellColumn(x0), c1 = cellColumn(x1), r1 = cellRow(y1);
-        for (int r = cellRow(y0); r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c)
-                for (int s = head[r * columns + c]; s >= 0;) {
-                    // The visit may free this very slot; its successor is read first.
-                    const int after = next[s];
-                    visit(s);
-                    s = after;
-                }
+    void forEachInCell(int c, Visit visit) const {
+        for (int s = head[c]; s >= 0;) {
+            // The visit may free this very slot; its successor is read first.
+            const int after = next[s];
+            visit(s);
+            s = after;
+        }
     }
 };
+
+// Calls visitCell(cell) for every cell that the pixel square x0..x1 by y0..y1 touches; nothing
+// for an empty square.
+template <typename VisitCell>
+void forEachCellNear(int x0, int y0, int x1, int y1, VisitCell visitCell) {
+    if (x0 > x1 || y0 > y1) return;
+    const int c0 = cellColumn(x0), c1 = cellColumn(x1), r1 = cellRow(y1);
+    for (int r = cellRow(y0); r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) visitCell(r * columns + c);
+}
 
 inline Cells<shotSlots> shotCells;
 inline Cells<fragmentSlots> fragmentCells;
@@ -133,11 +138,20 @@ inline void fragmentPlaced(int slot) {
 // caller tests each one exactly.
 template <typename Visit>
 void forEachShotNear(int x0, int y0, int x1, int y1, Visit visit) {
-    neighbour_grid::shotCells.forEachNear(x0, y0, x1, y1, visit);
+    neighbour_grid::forEachCellNear(x0, y0, x1, y1, [&](int c) { neighbour_grid::shotCells.forEachInCell(c, visit); });
 }
 template <typename Visit>
 void forEachFragmentNear(int x0, int y0, int x1, int y1, Visit visit) {
-    neighbour_grid::fragmentCells.forEachNear(x0, y0, x1, y1, visit);
+    neighbour_grid::forEachCellNear(x0, y0, x1, y1, [&](int c) { neighbour_grid::fragmentCells.forEachInCell(c, visit); });
+}
+// Both at once, cell by cell (its shots, then its fragments), for a rule whose visits do not
+// depend on one another: one walk over the cells instead of two.
+template <typename VisitShot, typename VisitFragment>
+void forEachShotAndFragmentNear(int x0, int y0, int x1, int y1, VisitShot visitShot, VisitFragment visitFragment) {
+    neighbour_grid::forEachCellNear(x0, y0, x1, y1, [&](int c) {
+        neighbour_grid::shotCells.forEachInCell(c, visitShot);
+        neighbour_grid::fragmentCells.forEachInCell(c, visitFragment);
+    });
 }
 
 // True when what is kept agrees with the pools: every busy shot and fragment listed in its own

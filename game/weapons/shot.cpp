@@ -120,23 +120,25 @@ bool withinOnePixel(int32_t ax, int32_t ay, int x, int y) {
     return dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
 }
 
-// Shots of another weapon or owner, then every fragment, in the 3 x 3 square around the shot get
+// Shots of another weapon or owner, and every fragment, in the 3 x 3 square around the shot get
 // a share of its velocity.
 void pushNeighbours(const Shot& s, const WeaponType& w) {
     int x = fixedInt(s.x), y = fixedInt(s.y);
     int32_t px = percentOf(s.vx, w.pushPercent), py = percentOf(s.vy, w.pushPercent);
-    forEachShotNear(x - 1, y - 1, x + 1, y + 1, [&](int i) {
-        Shot& o = shots[i];
-        if (o.type == 0 || o.type == s.type || !withinOnePixel(o.x, o.y, x, y)) return;
-        o.vx = wrapAdd(o.vx, px);
-        o.vy = wrapAdd(o.vy, py);
-    });
-    forEachFragmentNear(x - 1, y - 1, x + 1, y + 1, [&](int i) {
-        Fragment& f = fragments[i];
-        if (f.type == 0 || !withinOnePixel(f.x, f.y, x, y)) return;
-        f.vx = wrapAdd(f.vx, px);
-        f.vy = wrapAdd(f.vy, py);
-    });
+    forEachShotAndFragmentNear(
+        x - 1, y - 1, x + 1, y + 1,
+        [&](int i) {
+            Shot& o = shots[i];
+            if (o.type == 0 || o.type == s.type || !withinOnePixel(o.x, o.y, x, y)) return;
+            o.vx = wrapAdd(o.vx, px);
+            o.vy = wrapAdd(o.vy, py);
+        },
+        [&](int i) {
+            Fragment& f = fragments[i];
+            if (f.type == 0 || !withinOnePixel(f.x, f.y, x, y)) return;
+            f.vx = wrapAdd(f.vx, px);
+            f.vy = wrapAdd(f.vy, py);
+        });
 }
 
 void animate(Shot& s, const WeaponType& w) {
