@@ -53,6 +53,33 @@ inline void walkNarrowRows(int x, int y, int rowBegin, int rowEnd, uint8_t* view
     }
 }
 
+// Rows of a 7-pixel image whose columns are all in sight and whose right neighbour column is in
+// the view too: each row moves as 8 bytes, its eighth lane blank, so that pixel stays as it is.
+// The image is read 8 bytes at a time without reaching past its last byte: the last row is read
+// from one byte before it and shifted down.
+template <typename Ink>
+inline void walkRows7(int x, int y, int rowBegin, int rowEnd, int height, uint8_t* viewport, const uint8_t* image,
+                      const Ink& ink) {
+    constexpr uint64_t sevenBytes = 0x00FFFFFFFFFFFFFFull;
+    for (int r = rowBegin; r < rowEnd; ++r) {
+        uint64_t srcBytes, dstBytes;
+        uint8_t* dst = viewport + (y + r) * frameWidth + x;
+        if (r + 1 < height) {
+            std::memcpy(&srcBytes, image + r * 7, 8);
+            srcBytes &= sevenBytes;
+        } else {
+            std::memcpy(&srcBytes, image + r * 7 - 1, 8);
+            srcBytes >>= 8;
+        }
+        std::memcpy(&dstBytes, dst, 8);
+        const __m128i src = _mm_cvtsi64_si128(static_cast<long long>(srcBytes));
+        const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
+        const __m128i out = ink.row(_mm_cvtsi64_si128(static_cast<long long>(dstBytes)), src, blank);
+        dstBytes = static_cast<uint64_t>(_mm_cvtsi128_si64(out));
+        std::memcpy(dst, &dstBytes, 8);
+    }
+}
+
 // Rows of an image of W <= 16 pixels cut by the view's left or right edge. They are done as 16
 // pixels of the view that hold every visible column (from column 0, or ending at the last
 // column), with the image row moved into place through a buffer whose blank margins leave the
@@ -96,6 +123,8 @@ inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8
     }
     // The 7-pixel images (shots, fragments, bonuses) and the letters of the labels.
     if (width == 7) {
+        if (whole && x + 8 <= viewSize && height >= 2)
+            return walkRows7(x, y, w.rowBegin, w.rowEnd, height, viewport, image, ink);
         if (whole) return walkNarrowRows<7>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
         return walkCutRows<7>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
     }
