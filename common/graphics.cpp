@@ -36,11 +36,75 @@ inline bool clipImage(int x, int y, int width, int height, ClipWindow& w) {
 }
 
 #ifdef __SSE2__
+// Row r of an image W pixels wide and height rows high, in the first W lanes, the others blank.
+// Nothing past the image's last byte is read: a 7-pixel row is read as 8 bytes, the last row
+// from one byte before it.
+template <int W>
+inline __m128i imageRow(const uint8_t* image, int r, int height) {
+    static_assert(W == 16 || W == 7 || W == 4);
+    if constexpr (W == 16) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + r * 16));
+    } else if constexpr (W == 7) {
+        uint64_t bytes = 0;
+        if (r + 1 < height) {
+            std::memcpy(&bytes, image + r * 7, 8);
+            bytes &= 0x00FFFFFFFFFFFFFFull;
+        } else if (r > 0) {
+            std::memcpy(&bytes, image + r * 7 - 1, 8);
+            bytes >>= 8;
+        } else {
+            std::memcpy(&bytes, image, 7);
+        }
+        return _mm_cvtsi64_si128(static_cast<long long>(bytes));
+    } else {
+        uint32_t bytes;
+        std::memcpy(&bytes, image + r * 4, 4);
+        return _mm_cvtsi32_si128(static_cast<int>(bytes));
+    }
+}
+
+// Moves the lanes of a row so that lane j takes what lane j + by held (by -15..15), blank lanes
+// coming in. SSE2 has no byte shift by a variable count, so the two 64-bit halves are shifted by
+// bit counts and joined; the counts are worked out once for all the rows of an image.
+struct LaneMove {
+    bool down, far;
+    __m128i nearBits, restBits;
+    explicit LaneMove(int by) {
+        const int lanes = by < 0 ? -by : by, bits = 8 * (lanes & 7);
+        down = by > 0;
+        far = lanes >= 8;
+        nearBits = _mm_cvtsi32_si128(bits);
+        restBits = _mm_cvtsi32_si128(64 - bits);
+    }
+    __m128i operator()(__m128i v) const {
+        if (down) {
+            if (far) v = _mm_srli_si128(v, 8);
+            return _mm_or_si128(_mm_srl_epi64(v, nearBits), _mm_sll_epi64(_mm_srli_si128(v, 8), restBits));
+        }
+        if (far) v = _mm_slli_si128(v, 8);
+        return _mm_or_si128(_mm_sll_epi64(v, nearBits), _mm_srl_epi64(_mm_slli_si128(v, 8), restBits));
+    }
+};
+
+// One row: the ink of the image lanes over the 16 or 8 view pixels at dst.
+template <typename Ink>
+inline void inkRow16(uint8_t* dst, __m128i src, const Ink& ink) {
+    const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
+    auto* at = reinterpret_cast<__m128i*>(dst);
+    _mm_storeu_si128(at, ink.row(_mm_loadu_si128(at), src, blank));
+}
+template <typename Ink>
+inline void inkRow8(uint8_t* dst, __m128i src, const Ink& ink) {
+    const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst),
+                     ink.row(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)), src, blank));
+}
+
 // Rows of an image of W <= 8 pixels whose columns are all in sight, moving exactly their W bytes.
 template <int W, typename Ink>
-inline void walkNarrowRows(int x, int y, int rowBegin, int rowEnd, uint8_t* viewport, const uint8_t* image,
+inline void walkNarrowRows(int x, int y, const ClipWindow& w, uint8_t* viewport, const uint8_t* image,
                            const Ink& ink) {
-    for (int r = rowBegin; r < rowEnd; ++r) {
+    for (int r = w.rowBegin; r < w.rowEnd; ++r) {
         uint64_t srcBytes = 0, dstBytes = 0;
         uint8_t* dst = viewport + (y + r) * frameWidth + x;
         std::memcpy(&srcBytes, image + r * W, W);
@@ -53,51 +117,18 @@ inline void walkNarrowRows(int x, int y, int rowBegin, int rowEnd, uint8_t* view
     }
 }
 
-// Rows of a 7-pixel image whose columns are all in sight and whose right neighbour column is in
-// the view too: each row moves as 8 bytes, its eighth lane blank, so that pixel stays as it is.
-// The image is read 8 bytes at a time without reaching past its last byte: the last row is read
-// from one byte before it and shifted down.
-template <typename Ink>
-inline void walkRows7(int x, int y, int rowBegin, int rowEnd, int height, uint8_t* viewport, const uint8_t* image,
-                      const Ink& ink) {
-    constexpr uint64_t sevenBytes = 0x00FFFFFFFFFFFFFFull;
-    for (int r = rowBegin; r < rowEnd; ++r) {
-        uint64_t srcBytes, dstBytes;
-        uint8_t* dst = viewport + (y + r) * frameWidth + x;
-        if (r + 1 < height) {
-            std::memcpy(&srcBytes, image + r * 7, 8);
-            srcBytes &= sevenBytes;
-        } else {
-            std::memcpy(&srcBytes, image + r * 7 - 1, 8);
-            srcBytes >>= 8;
-        }
-        std::memcpy(&dstBytes, dst, 8);
-        const __m128i src = _mm_cvtsi64_si128(static_cast<long long>(srcBytes));
-        const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
-        const __m128i out = ink.row(_mm_cvtsi64_si128(static_cast<long long>(dstBytes)), src, blank);
-        dstBytes = static_cast<uint64_t>(_mm_cvtsi128_si64(out));
-        std::memcpy(dst, &dstBytes, 8);
-    }
-}
-
 // Rows of an image of W <= 16 pixels cut by the view's left or right edge. They are done as 16
 // pixels of the view that hold every visible column (from column 0, or ending at the last
-// column), with the image row moved into place through a buffer whose blank margins leave the
-// other pixels as they are. Nothing outside the view is read or written.
+// column), the image row moved into place with blank lanes that leave the other pixels as they
+// are. Nothing outside the view is read or written.
 template <int W, typename Ink>
-inline void walkCutRows(int x, int y, int rowBegin, int rowEnd, uint8_t* viewport, const uint8_t* image,
+inline void walkCutRows(int x, int y, const ClipWindow& w, int height, uint8_t* viewport, const uint8_t* image,
                         const Ink& ink) {
     static_assert(W <= 16 && viewSize >= 16);
     const int windowX = x < 0 ? 0 : viewSize - 16;
-    alignas(16) uint8_t padded[48] = {};
-    const uint8_t* lanes = padded + 16 + (windowX - x);
-    for (int r = rowBegin; r < rowEnd; ++r) {
-        std::memcpy(padded + 16, image + r * W, W);
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes));
-        auto* dst = reinterpret_cast<__m128i*>(viewport + (y + r) * frameWidth + windowX);
-        const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
-        _mm_storeu_si128(dst, ink.row(_mm_loadu_si128(dst), src, blank));
-    }
+    const LaneMove move(windowX - x);
+    for (int r = w.rowBegin; r < w.rowEnd; ++r)
+        inkRow16(viewport + (y + r) * frameWidth + windowX, move(imageRow<W>(image, r, height)), ink);
 }
 #endif
 
@@ -112,25 +143,24 @@ inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8
 #ifdef __SSE2__
     const bool whole = w.colBegin == 0 && w.colEnd == width;
     if (width == 16) {
-        if (!whole) return walkCutRows<16>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
-        for (int r = w.rowBegin; r < w.rowEnd; ++r) {
-            const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + r * 16));
-            auto* dst = reinterpret_cast<__m128i*>(viewport + (y + r) * frameWidth + x);
-            const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
-            _mm_storeu_si128(dst, ink.row(_mm_loadu_si128(dst), src, blank));
-        }
+        if (!whole) return walkCutRows<16>(x, y, w, height, viewport, image, ink);
+        for (int r = w.rowBegin; r < w.rowEnd; ++r)
+            inkRow16(viewport + (y + r) * frameWidth + x, imageRow<16>(image, r, height), ink);
         return;
     }
-    // The 7-pixel images (shots, fragments, bonuses) and the letters of the labels.
+    // The 7-pixel images (shots, fragments, bonuses) and the letters of the labels. A whole 7-pixel
+    // row moves as 8 bytes where the pixel right of it is in the view too: its blank eighth lane
+    // writes that pixel back as it was.
     if (width == 7) {
-        if (whole && x + 8 <= viewSize && height >= 2)
-            return walkRows7(x, y, w.rowBegin, w.rowEnd, height, viewport, image, ink);
-        if (whole) return walkNarrowRows<7>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
-        return walkCutRows<7>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
+        if (!whole) return walkCutRows<7>(x, y, w, height, viewport, image, ink);
+        if (x + 8 > viewSize) return walkNarrowRows<7>(x, y, w, viewport, image, ink);
+        for (int r = w.rowBegin; r < w.rowEnd; ++r)
+            inkRow8(viewport + (y + r) * frameWidth + x, imageRow<7>(image, r, height), ink);
+        return;
     }
     if (width == 4) {
-        if (whole) return walkNarrowRows<4>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
-        return walkCutRows<4>(x, y, w.rowBegin, w.rowEnd, viewport, image, ink);
+        if (!whole) return walkCutRows<4>(x, y, w, height, viewport, image, ink);
+        return walkNarrowRows<4>(x, y, w, viewport, image, ink);
     }
 #endif
     for (int r = w.rowBegin; r < w.rowEnd; ++r) {
