@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/platform.h"
 
 RowTable arena;
@@ -59,6 +63,24 @@ bool freeRowTable(RowTable& table) {
 void copyBlockToFrame(const uint8_t* source, uint16_t sourceStride, uint16_t width, uint16_t rows,
                       uint8_t* destination) {
     platform::disableInterrupts();
+#ifdef __SSE2__
+    // The views' rows (158 pixels) go 16 at a time, the last 16 ending with the row, in place of
+    // a library call for each of some 300 rows a frame. Source and destination never overlap.
+    if (width >= 16) {
+        const uint16_t lastChunk = uint16_t(width - 16);
+        for (uint16_t r = 0; r < rows; ++r) {
+            for (uint16_t x = 0; x < lastChunk; x += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + x),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + lastChunk),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + lastChunk)));
+            source += sourceStride;
+            destination += 320;
+        }
+        platform::enableInterrupts();
+        return;
+    }
+#endif
     for (uint16_t r = 0; r < rows; ++r) {
         std::memcpy(destination, source, width);
         source += sourceStride;

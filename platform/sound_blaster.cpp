@@ -445,6 +445,20 @@ void pull(uint8_t* destination, size_t bytes) {
         size_t run = 0;
         if (const uint8_t* memory = plainRun(frames - i, run)) {
             const bool silent = versionMajor < 4 && !speaker;
+            // The usual runs need no sample by sample conversion: signed 16-bit samples to a
+            // 16-bit stream and unsigned 8-bit ones to an 8-bit stream are their own bytes, and
+            // signed 8-bit ones differ only in the top bit.
+            if (!silent && frameBytes == 2 && transfer.sixteenBit && transfer.isSigned) {
+                std::memcpy(destination + 2 * i, memory, 2 * run);
+                i += run - 1;
+                continue;
+            }
+            if (!silent && frameBytes == 1 && !transfer.sixteenBit) {
+                const uint8_t flip = transfer.isSigned ? 0x80 : 0;
+                for (size_t k = 0; k < run; ++k) destination[i + k] = uint8_t(memory[k] ^ flip);
+                i += run - 1;
+                continue;
+            }
             for (size_t k = 0; k < run; ++k, ++i) {
                 int sample;
                 if (transfer.sixteenBit) {
