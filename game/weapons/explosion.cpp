@@ -43,10 +43,12 @@ int32_t pushedAway(int32_t v, int d, int32_t pushPerPixel, int depth) {
 }
 
 void shakeViews(int cx, int cy, int shake) {
+    // Most blasts shake nothing or no more than a view already shakes: that test comes first.
     for (int v = 0; v < viewCount; ++v) {
+        if (fixedInt(viewShake[v]) >= shake) continue;
         if (!(cameraX[v] < cx && cx < cameraX[v] + viewSize && cameraY[v] < cy && cy < cameraY[v] + viewSize))
             continue;
-        if (fixedInt(viewShake[v]) < shake) viewShake[v] = withWholePart(viewShake[v], shake);
+        viewShake[v] = withWholePart(viewShake[v], shake);
     }
 }
 
@@ -120,6 +122,12 @@ const bool* diggableColours() {
 // the square is cut to the arena first, since a pixel outside it throws nothing.
 void throwDirtClods(int cx, int cy, int r) {
     const int h = r / 2;
+    // The square of the many small blasts is their centre alone: not worth a colour table.
+    if (h == 0) {
+        if (!isInsideArena(cx, cy) || !diggableSet.contains(arenaPixel(cx, cy)) || Random(8) != 0) return;
+        spawnFragment(fragmentDirtClod, arenaPixel(cx, cy), cx, cy, 0, 0, static_cast<int>(Random(directionCount)));
+        return;
+    }
     const int x0 = std::max(cx - h, 0), x1 = std::min(cx + h, arenaWidth - 1);
     const int y0 = std::max(cy - h, 0), y1 = std::min(cy + h, arenaHeight - 1);
     const bool* diggable = diggableColours();
