@@ -201,6 +201,15 @@ int32_t stepsOnlyMoving(const Shot& s, const WeaponType& w, int32_t most) {
             if (v < 0) return j + 1 + static_cast<int32_t>(fraction / (0u - static_cast<uint32_t>(v)));
             return INT32_MAX;
         }
+        // The first step from 1 on whose pixel lies in first..last (or any step, when none does),
+        // or a later one when none does.
+        int64_t firstStepWithin(int first, int last) const {
+            const int64_t low = int64_t(first) * fixedOne, high = int64_t(last) * fixedOne + fixedOne - 1;
+            auto stepsTo = [](int64_t distance, int64_t speed) { return distance <= 0 ? 1 : (distance + speed - 1) / speed; };
+            const int64_t j = v > 0 ? stepsTo(low - start, v) : v < 0 ? stepsTo(start - high, -int64_t(v)) : 1;
+            const int64_t p = start + j * v;
+            return p >= low && p <= high ? j : INT64_MAX;
+        }
         // The number of steps whose position (and the one after, which each step looks at) stays
         // within 32 bits.
         int64_t unwrappedSteps() const {
@@ -218,13 +227,22 @@ int32_t stepsOnlyMoving(const Shot& s, const WeaponType& w, int32_t most) {
                !solidSet.contains(arenaPixel(x, y));
     };
     auto touchesWorm = [&](int x, int y) { return wormHitTest(0, w.hitRadius, x, y) || wormHitTest(1, w.hitRadius, x, y); };
+    // No step before this one comes near enough to a living worm for its hit test to look
+    // at the sprite (the test's own distance bounds, met on both axes).
+    int64_t nearWorm = INT64_MAX;
+    for (int e = 0; e < wormCount; ++e) {
+        if (!worms[e].alive) continue;
+        const int wx = wormPixelX(worms[e]), wy = wormPixelY(worms[e]), r = w.hitRadius;
+        nearWorm = std::min(nearWorm, std::max(ax.firstStepWithin(wx - 6 - r, wx + 6 + r),
+                                               ay.firstStepWithin(wy - 5 - r, wy + 4 + r)));
+    }
     // The pixel (x, y) is landed on from step `first` to step `last`.
     int x = ax.pixel(1), y = ay.pixel(1);
     int32_t nextX = ax.nextPixelStep(1), nextY = ay.nextPixelStep(1);
     int32_t last = std::min(nextX, nextY) - 1;
     // The first step lands on a pixel its full step already looked at; it looks at it again
     // only when it stays there.
-    if (touchesWorm(x, y) || (last >= 2 && !isOpen(x, y))) return 0;
+    if ((nearWorm <= 1 && touchesWorm(x, y)) || (last >= 2 && !isOpen(x, y))) return 0;
     for (;;) {
         if (last > steps) return steps;
         const int32_t first = last + 1;
@@ -233,7 +251,7 @@ int32_t stepsOnlyMoving(const Shot& s, const WeaponType& w, int32_t most) {
         // Step `last` looks at the new pixel, step `first` lands on it.
         if (!isOpen(x, y)) return last - 1;
         if (first > steps) return steps;
-        if (touchesWorm(x, y)) return last;
+        if (first >= nearWorm && touchesWorm(x, y)) return last;
         last = std::min(nextX, nextY) - 1;
     }
 }
