@@ -11,8 +11,9 @@ extern uint32_t randomSeed;
 // the result is the high 32 bits of seed x n. A loop that draws many numbers keeps its seed in a
 // register this way (through the global, every pixel written between two draws would make the
 // compiler store and load it again) and puts it back in randomSeed when it is done.
+constexpr uint32_t randomFactor = 134775813u;
 inline uint32_t randomFrom(uint32_t& seed, uint32_t n) {
-    seed = seed * 134775813u + 1u;
+    seed = seed * randomFactor + 1u;
     return static_cast<uint32_t>((static_cast<uint64_t>(seed) * n) >> 32);
 }
 

@@ -54,6 +54,26 @@ TEST_F(Generation, LeftColumnIsDrawnBeforeTopRow) {
     EXPECT_EQ(arenaPixel(1, 0), (corner + int(Random(7)) + 12) / 2);
 }
 
+// Inside, each pixel is (left + upper + Random(8) + 12) / 3, drawn row by row: the generator's
+// faster form must give every pixel and the seed after it exactly.
+TEST_F(Generation, EveryInnerPixelIsTheMeanOfItsLeftAndUpperNeighboursAndADraw) {
+    for (uint32_t seed : {0u, 1u, 0x0C1E2D3Fu, 0x89ABCDEFu, 0xFFFFFFFFu}) {
+        randomSeed = seed;
+        generateDirtBackground();
+        const std::vector<uint8_t> made = snapshot();
+        const uint32_t seedAfter = randomSeed;
+        randomSeed = seed;
+        for (int i = 0; i < arenaHeight + arenaWidth - 1; ++i) Random(7);  // the left column and the top row
+        for (int y = 1; y < arenaHeight; ++y) {
+            for (int x = 1; x < arenaWidth; ++x) {
+                const int mean = (made[y * arenaWidth + x - 1] + made[(y - 1) * arenaWidth + x] + int(Random(8)) + 12) / 3;
+                ASSERT_EQ(made[y * arenaWidth + x], mean) << "seed " << seed << " at " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(seedAfter, randomSeed) << seed;
+    }
+}
+
 TEST_F(Generation, SameSeedSameArenaAndSameDrawsAfterwards) {
     randomSeed = 777;
     generateArena();
