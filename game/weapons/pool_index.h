@@ -28,9 +28,11 @@ constexpr int columns = (arenaWidth + 7) >> cellShift;  // 63
 constexpr int rows = (arenaHeight + 7) >> cellShift;    // 44
 constexpr int16_t noCell = -1;
 
-// Clamped before the shift, so both ends are a minimum and a maximum, not branches.
-inline int cellColumn(int px) { return (px < 0 ? 0 : px > arenaWidth - 1 ? arenaWidth - 1 : px) >> cellShift; }
-inline int cellRow(int py) { return (py < 0 ? 0 : py > arenaHeight - 1 ? arenaHeight - 1 : py) >> cellShift; }
+// Nearly every pixel asked about lies inside the arena: one unsigned test lets it through.
+inline int cellColumn(int px) {
+    return static_cast<unsigned>(px) < arenaWidth ? px >> cellShift : px < 0 ? 0 : columns - 1;
+}
+inline int cellRow(int py) { return static_cast<unsigned>(py) < arenaHeight ? py >> cellShift : py < 0 ? 0 : rows - 1; }
 inline int16_t cellOf(int32_t x, int32_t y) {
     return static_cast<int16_t>(cellRow(fixedInt(y)) * columns + cellColumn(fixedInt(x)));
 }
