@@ -431,14 +431,16 @@ void moveCamera(int view) {
 }
 
 void drawMiniMap() {
-    // Row by row, so each arena row sampled is read once from left to right.
+    // Row by row, so each arena row sampled is read once from left to right. The last sample
+    // column would lie past the arena's edge; it shows the edge column. The other columns are
+    // unrolled: a load and a store each, at fixed offsets.
+    static_assert(5 + 10 * (miniMapColumns - 2) < arenaWidth && 5 + 10 * (miniMapColumns - 1) >= arenaWidth);
     for (int r = 0; r < miniMapRows; ++r) {
         const uint8_t* row = arena.rows[5 + 10 * r];
         uint8_t* dot = frameBuffer + (miniMapY + r) * frameWidth + miniMapX;
-        for (int c = 0; c < miniMapColumns; ++c) {
-            // The last sample column would lie past the arena's edge; it shows the edge column.
-            dot[c] = row[5 + 10 * c < arenaWidth ? 5 + 10 * c : arenaWidth - 1];
-        }
+#pragma GCC unroll 64
+        for (int c = 0; c < miniMapColumns - 1; ++c) dot[c] = row[5 + 10 * c];
+        dot[miniMapColumns - 1] = row[arenaWidth - 1];
     }
     for (int e = 0; e < wormCount; ++e) {
         const Worm& w = worms[e];
