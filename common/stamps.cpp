@@ -7,27 +7,50 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 #include "common/arena.h"
+
+namespace {
+bool processorHasByteShuffle() {
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+#else
+    return false;
+#endif
+}
+}  // namespace
+
+bool useByteShuffle = processorHasByteShuffle();
 
 #ifdef __SSE2__
 namespace {
 
 // A material set as runs of consecutive colours, so 16 pixels are tested at once with a compare
-// per run (seven for the solid colours). Made again whenever the set is not the one they were
-// made from, so they can never disagree with it.
+// per run (seven for the solid colours), and as two tables for a processor with a byte shuffle,
+// which tests them with three shuffles whatever the set. Made again whenever the set is not the
+// one they were made from, so they can never disagree with it.
 struct ColourRuns {
     MaterialSet from;
     int count = -1;
     // Each run's first colour and its length - 1, repeated across a vector.
     __m128i firsts[128], spans[128];
+    // Bit h of byte l of lower tells whether colour 16h + l is in the set (h 0..7); upper holds
+    // h 8..15.
+    __m128i lower, upper;
 };
 
 const ColourRuns& runsOf(const MaterialSet& set, ColourRuns& runs) {
     if (runs.count >= 0 && std::memcmp(runs.from.bits, set.bits, sizeof set.bits) == 0) return runs;
     runs.from = set;
     runs.count = 0;
+    alignas(16) uint8_t lower[16] = {}, upper[16] = {};
+    for (int c = 0; c < 256; ++c)
+        if (set.contains(static_cast<uint8_t>(c))) (c < 128 ? lower : upper)[c & 15] |= static_cast<uint8_t>(1 << ((c >> 4) & 7));
+    runs.lower = _mm_load_si128(reinterpret_cast<const __m128i*>(lower));
+    runs.upper = _mm_load_si128(reinterpret_cast<const __m128i*>(upper));
     for (int c = 0; c < 256;) {
         if (!set.contains(static_cast<uint8_t>(c))) {
             ++c;
@@ -52,17 +75,31 @@ inline __m128i bytesWithin(__m128i v, uint8_t first, uint8_t span) {
     return bytesWithin(v, _mm_set1_epi8(static_cast<char>(first)), _mm_set1_epi8(static_cast<char>(span)));
 }
 
-// 0xFF in each byte whose value is in the set.
-inline __m128i bytesIn(__m128i v, const ColourRuns& set) {
-    __m128i in = _mm_setzero_si128();
-    for (int i = 0; i < set.count; ++i) in = _mm_or_si128(in, bytesWithin(v, set.firsts[i], set.spans[i]));
-    return in;
-}
-
 // a where choose is set, b elsewhere.
 inline __m128i select(__m128i choose, __m128i a, __m128i b) {
     return _mm_or_si128(_mm_and_si128(choose, a), _mm_andnot_si128(choose, b));
 }
+
+// The two ways to find the bytes of a vector in a set: 0xFF in each byte whose value is in it.
+struct RunTest {
+    __m128i operator()(__m128i v, const ColourRuns& set) const {
+        __m128i in = _mm_setzero_si128();
+        for (int i = 0; i < set.count; ++i) in = _mm_or_si128(in, bytesWithin(v, set.firsts[i], set.spans[i]));
+        return in;
+    }
+};
+// The byte shuffle looks up each byte's low four bits in the two tables, keeps the one its top
+// bit chooses, and picks the bit of its middle three bits.
+struct ShuffleTest {
+    __attribute__((target("ssse3"))) __m128i operator()(__m128i v, const ColourRuns& set) const {
+        const __m128i nibble = _mm_set1_epi8(0x0F);
+        const __m128i low = _mm_and_si128(v, nibble), high = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
+        const __m128i upperHalf = _mm_cmpgt_epi8(_mm_setzero_si128(), v);
+        const __m128i rows = select(upperHalf, _mm_shuffle_epi8(set.upper, low), _mm_shuffle_epi8(set.lower, low));
+        const __m128i bit = _mm_shuffle_epi8(_mm_set1_epi64x(0x8040201008040201ll), high);
+        return _mm_cmpeq_epi8(_mm_and_si128(rows, bit), bit);
+    }
+};
 
 // The material sets a hole's stamp reads, as runs.
 struct HoleMaterials {
@@ -77,7 +114,8 @@ HoleMaterials holeMaterials() {
 // One unclipped row of 16 pixels of a hole, as stampHole does it pixel by pixel. texture holds the
 // texture's row twice over, so the 16 texture pixels of the columns from x on start at x & 15.
 // A set is only tested when some pixel of the row has a shape value that asks for it.
-inline void stampHoleRow16(uint8_t* pixelsAt, const uint8_t* shapeRow, const uint8_t* doubledTexture, int x,
+template <typename Test>
+inline void stampHoleRow16(const Test& bytesIn, uint8_t* pixelsAt, const uint8_t* shapeRow, const uint8_t* doubledTexture, int x,
                            StampMode mode, const HoleMaterials& m) {
     const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shapeRow));
     auto valueIs = [&](int v) { return _mm_cmpeq_epi8(value, _mm_set1_epi8(static_cast<char>(v))); };
@@ -109,7 +147,8 @@ inline void stampHoleRow16(uint8_t* pixelsAt, const uint8_t* shapeRow, const uin
 
 // shadowedColour of 16 pixels and their casters, in place; the casters are only read when some
 // of the pixels are background.
-inline void shade16(uint8_t* pixelsAt, const uint8_t* castersAt, const ColourRuns& solid) {
+template <typename Test>
+inline void shade16(const Test& bytesIn, uint8_t* pixelsAt, const uint8_t* castersAt, const ColourRuns& solid) {
     const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelsAt));
     const __m128i lit = bytesWithin(pixels, firstLitBackground, firstShadowedBackground - 1 - firstLitBackground);
     const __m128i dark = bytesWithin(pixels, firstShadowedBackground, lastShadowedBackground - firstShadowedBackground);
@@ -140,7 +179,10 @@ void stampHole(int x, int y, const uint8_t* shape, const uint8_t* texture, Stamp
             uint8_t doubledTexture[32];
             std::memcpy(doubledTexture, textureRow, 16);
             std::memcpy(doubledTexture + 16, textureRow, 16);
-            stampHoleRow16(row + x, shape + r * 16, doubledTexture, x, mode, materials);
+            if (useByteShuffle)
+                stampHoleRow16(ShuffleTest{}, row + x, shape + r * 16, doubledTexture, x, mode, materials);
+            else
+                stampHoleRow16(RunTest{}, row + x, shape + r * 16, doubledTexture, x, mode, materials);
             continue;
         }
 #endif
@@ -248,8 +290,12 @@ void applyShadow(int x0, int y0, int x1, int y1, bool shadowsOn) {
         // of 16 or more ends with the 16 pixels up to x1, overlapping those done: shading a pixel
         // twice gives what shading it once gives, since its caster (on another row) stays as it is.
         if (x1 - x0 >= 15) {
-            for (; x + 15 <= x1; x += 16) shade16(row + x, casters + x, solid);
-            if (x <= x1) shade16(row + x1 - 15, casters + x1 - 15, solid);
+            auto shadeRow = [&](const auto& test) {
+                for (; x + 15 <= x1; x += 16) shade16(test, row + x, casters + x, solid);
+                if (x <= x1) shade16(test, row + x1 - 15, casters + x1 - 15, solid);
+            };
+            if (useByteShuffle) shadeRow(ShuffleTest{});
+            else shadeRow(RunTest{});
             continue;
         }
 #endif

@@ -14,6 +14,10 @@
 // texture is tiled in arena coordinates, so neighbouring holes join without a seam.
 enum StampMode : uint8_t { stampAdd = 0, stampDig = 1 };
 
+// Whether stamps and shading test colours with the processor's byte shuffle (SSSE3), set at start
+// where it has one. Both ways give the same pixels; the tests run both.
+extern bool useByteShuffle;
+
 // Applies a hole shape to arena rows y..y+15 and columns x..x+15 (x, y the top-left corner). Row
 // 349 is never changed: the bottom row stays as the arena was built, so nothing digs through it.
 void stampHole(int x, int y, const uint8_t* shape, const uint8_t* texture, StampMode mode);

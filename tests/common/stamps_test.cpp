@@ -29,6 +29,15 @@ Sprite16 positionTexture() {
 
 class Stamps : public ArenaFixture {};
 
+// Each way the stamps can test colours here: with the byte shuffle where the processor has one,
+// and without; the setting goes back as it was after each test.
+std::vector<bool> colourTestWays() { return useByteShuffle ? std::vector<bool>{true, false} : std::vector<bool>{false}; }
+struct ColourTestWay {
+    bool saved = useByteShuffle;
+    explicit ColourTestWay(bool shuffle) { useByteShuffle = shuffle; }
+    ~ColourTestWay() { useByteShuffle = saved; }
+};
+
 TEST_F(Stamps, DiggingNeverChangesRock) {
     Sprite16 texture = positionTexture();
     for (uint8_t value : {1, 2, 6, 10}) {
@@ -110,47 +119,51 @@ TEST_F(Stamps, EveryStampClipsAtEachEdge) {
 // edges: rows that lie whole in the arena are stamped sixteen pixels at once, the others pixel
 // by pixel, and both must give what the rule gives pixel by pixel.
 TEST_F(Stamps, EveryHoleStampsAsPixelByPixel) {
-    uint32_t seed = 11;
-    auto next = [&seed] { return seed = seed * 134775813u + 1, seed >> 16; };
-    const Sprite16 texture = positionTexture();
-    const uint8_t values[] = {0, 1, 2, 3, 6, 10};
-    // Half the ground of the materials the rule tells apart, half any byte.
-    const uint8_t grounds[] = {1, 2, 14, 24, 95, 130, 160, 164};
-    for (int y = 0; y < arenaHeight; ++y)
-        for (int x = 0; x < arenaWidth; ++x) {
-            const uint32_t r = next();
-            setArenaPixel(x, y, static_cast<uint8_t>(r & 1 ? grounds[(r >> 1) % 8] : r >> 1));
-        }
-    struct Spot { int x, y; };
-    const Spot spots[] = {{-5, 10}, {0, 0}, {3, 40}, {100, 101}, {201, -7}, {487, 200}, {488, 335}, {495, 60}};
-    for (StampMode mode : {stampDig, stampAdd})
-        for (const Spot& at : spots) {
-            Sprite16 shape;
-            for (uint8_t& v : shape) v = values[next() % 6];
-            std::vector<uint8_t> expected(arenaWidth * arenaHeight);
-            for (int y = 0; y < arenaHeight; ++y)
-                for (int x = 0; x < arenaWidth; ++x) expected[y * arenaWidth + x] = arenaPixel(x, y);
-            for (int r = 0; r < 16; ++r)
-                for (int c = 0; c < 16; ++c) {
-                    const int x = at.x + c, y = at.y + r;
-                    if (x < 0 || x >= arenaWidth || y < 0 || y >= arenaHeight - 1) continue;
-                    uint8_t& p = expected[y * arenaWidth + x];
-                    const uint8_t v = shape[r * 16 + c], textured = texture[(y & 15) * 16 + (x & 15)];
-                    if (mode == stampDig) {
-                        if (v == 1 && dirtSet.contains(p)) p = 1;
-                        else if (v == 1 && dirt2Set.contains(p)) p = 2;
-                        else if (v == 6 && diggableSet.contains(p)) p = textured;
-                    } else if (passableSet.contains(p)) {
-                        if (v == 1 || v == 2) p = v;
-                        else if (v == 6 || v == 10) p = textured;
+    for (bool shuffle : colourTestWays()) {
+        ColourTestWay way(shuffle);
+        SCOPED_TRACE(shuffle ? "with the byte shuffle" : "with colour runs");
+        uint32_t seed = 11;
+        auto next = [&seed] { return seed = seed * 134775813u + 1, seed >> 16; };
+        const Sprite16 texture = positionTexture();
+        const uint8_t values[] = {0, 1, 2, 3, 6, 10};
+        // Half the ground of the materials the rule tells apart, half any byte.
+        const uint8_t grounds[] = {1, 2, 14, 24, 95, 130, 160, 164};
+        for (int y = 0; y < arenaHeight; ++y)
+            for (int x = 0; x < arenaWidth; ++x) {
+                const uint32_t r = next();
+                setArenaPixel(x, y, static_cast<uint8_t>(r & 1 ? grounds[(r >> 1) % 8] : r >> 1));
+            }
+        struct Spot { int x, y; };
+        const Spot spots[] = {{-5, 10}, {0, 0}, {3, 40}, {100, 101}, {201, -7}, {487, 200}, {488, 335}, {495, 60}};
+        for (StampMode mode : {stampDig, stampAdd})
+            for (const Spot& at : spots) {
+                Sprite16 shape;
+                for (uint8_t& v : shape) v = values[next() % 6];
+                std::vector<uint8_t> expected(arenaWidth * arenaHeight);
+                for (int y = 0; y < arenaHeight; ++y)
+                    for (int x = 0; x < arenaWidth; ++x) expected[y * arenaWidth + x] = arenaPixel(x, y);
+                for (int r = 0; r < 16; ++r)
+                    for (int c = 0; c < 16; ++c) {
+                        const int x = at.x + c, y = at.y + r;
+                        if (x < 0 || x >= arenaWidth || y < 0 || y >= arenaHeight - 1) continue;
+                        uint8_t& p = expected[y * arenaWidth + x];
+                        const uint8_t v = shape[r * 16 + c], textured = texture[(y & 15) * 16 + (x & 15)];
+                        if (mode == stampDig) {
+                            if (v == 1 && dirtSet.contains(p)) p = 1;
+                            else if (v == 1 && dirt2Set.contains(p)) p = 2;
+                            else if (v == 6 && diggableSet.contains(p)) p = textured;
+                        } else if (passableSet.contains(p)) {
+                            if (v == 1 || v == 2) p = v;
+                            else if (v == 6 || v == 10) p = textured;
+                        }
                     }
-                }
-            stampHole(at.x, at.y, shape.data(), texture.data(), mode);
-            for (int y = 0; y < arenaHeight; ++y)
-                for (int x = 0; x < arenaWidth; ++x)
-                    ASSERT_EQ(arenaPixel(x, y), expected[y * arenaWidth + x])
-                        << (mode == stampDig ? "dig" : "add") << " at " << at.x << "," << at.y << ": " << x << "," << y;
-        }
+                stampHole(at.x, at.y, shape.data(), texture.data(), mode);
+                for (int y = 0; y < arenaHeight; ++y)
+                    for (int x = 0; x < arenaWidth; ++x)
+                        ASSERT_EQ(arenaPixel(x, y), expected[y * arenaWidth + x])
+                            << (mode == stampDig ? "dig" : "add") << " at " << at.x << "," << at.y << ": " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(Stamps, SmallStampTakesTheRockTwinOverRock) {
@@ -277,30 +290,34 @@ TEST_F(Shadows, ShadingNeverChangesWhatCastsSoTheOrderOfThePassDoesNotMatter) {
 // pass shades sixteen pixels at a time and the rest one by one, and both must give what the
 // rule gives pixel by pixel, touching nothing outside the rectangle.
 TEST_F(Shadows, EveryRectangleShadesAsPixelByPixel) {
-    uint32_t seed = 7;
-    auto next = [&seed] { return seed = seed * 134775813u + 1, seed >> 16; };
-    for (int y = 0; y < arenaHeight; ++y)
-        for (int x = 0; x < arenaWidth; ++x) {
-            const uint32_t r = next();
-            setArenaPixel(x, y, static_cast<uint8_t>(r & 1 ? 160 + (r >> 1) % 8 : r >> 1));
-        }
-    struct Box { int x0, y0, x1, y1; };
-    const Box boxes[] = {{0, 0, 0, 0},     {5, 10, 20, 12},     {3, 3, 18, 3},        {-20, -5, 40, 30},
-                         {480, 300, 530, 360}, {100, 100, 99, 120}, {17, 40, 17 + 47, 41}, {200, 50, 200 + 16, 90},
-                         {0, 0, arenaWidth - 1, arenaHeight - 1}};
-    for (const Box& b : boxes) {
-        std::vector<uint8_t> expected(arenaWidth * arenaHeight);
+    for (bool shuffle : colourTestWays()) {
+        ColourTestWay way(shuffle);
+        SCOPED_TRACE(shuffle ? "with the byte shuffle" : "with colour runs");
+        uint32_t seed = 7;
+        auto next = [&seed] { return seed = seed * 134775813u + 1, seed >> 16; };
         for (int y = 0; y < arenaHeight; ++y)
-            for (int x = 0; x < arenaWidth; ++x) expected[y * arenaWidth + x] = arenaPixel(x, y);
-        for (int y = std::max(b.y0, 3); y <= std::min(b.y1, arenaHeight - 1); ++y)
-            for (int x = std::max(b.x0, 0); x <= std::min(b.x1, arenaWidth - 4); ++x) {
-                uint8_t& p = expected[y * arenaWidth + x];
-                p = shadowedColour(p, expected[(y - 3) * arenaWidth + x + 3]);
+            for (int x = 0; x < arenaWidth; ++x) {
+                const uint32_t r = next();
+                setArenaPixel(x, y, static_cast<uint8_t>(r & 1 ? 160 + (r >> 1) % 8 : r >> 1));
             }
-        applyShadow(b.x0, b.y0, b.x1, b.y1, true);
-        for (int y = 0; y < arenaHeight; ++y)
-            for (int x = 0; x < arenaWidth; ++x)
-                ASSERT_EQ(arenaPixel(x, y), expected[y * arenaWidth + x]) << b.x0 << "," << b.y0 << " box: " << x << "," << y;
+        struct Box { int x0, y0, x1, y1; };
+        const Box boxes[] = {{0, 0, 0, 0},     {5, 10, 20, 12},     {3, 3, 18, 3},        {-20, -5, 40, 30},
+                             {480, 300, 530, 360}, {100, 100, 99, 120}, {17, 40, 17 + 47, 41}, {200, 50, 200 + 16, 90},
+                             {0, 0, arenaWidth - 1, arenaHeight - 1}};
+        for (const Box& b : boxes) {
+            std::vector<uint8_t> expected(arenaWidth * arenaHeight);
+            for (int y = 0; y < arenaHeight; ++y)
+                for (int x = 0; x < arenaWidth; ++x) expected[y * arenaWidth + x] = arenaPixel(x, y);
+            for (int y = std::max(b.y0, 3); y <= std::min(b.y1, arenaHeight - 1); ++y)
+                for (int x = std::max(b.x0, 0); x <= std::min(b.x1, arenaWidth - 4); ++x) {
+                    uint8_t& p = expected[y * arenaWidth + x];
+                    p = shadowedColour(p, expected[(y - 3) * arenaWidth + x + 3]);
+                }
+            applyShadow(b.x0, b.y0, b.x1, b.y1, true);
+            for (int y = 0; y < arenaHeight; ++y)
+                for (int x = 0; x < arenaWidth; ++x)
+                    ASSERT_EQ(arenaPixel(x, y), expected[y * arenaWidth + x]) << b.x0 << "," << b.y0 << " box: " << x << "," << y;
+        }
     }
 }
 
