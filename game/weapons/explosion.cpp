@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "common/arena.h"
 #include "common/fixed.h"
@@ -105,16 +108,75 @@ void pushShotsAndFragments(const ExplosionType& e, int cx, int cy) {
         });
 }
 
-// Whether each colour is diggable, a byte a colour, for the blasts' walk over their squares.
-// Made again whenever diggableSet is not the set it was made from.
-const bool* diggableColours() {
+// Whether each colour is diggable, a byte a colour, for the blasts' walk over their squares, and
+// the two longest runs of colours that are not (open air and rock, as a rule): a row of 16
+// pixels all in them throws nothing. Made again whenever diggableSet is not the set it was made
+// from.
+struct DiggableColours {
+    bool diggable[256];
+    bool anyRuns;  // false when every colour is diggable
+    uint8_t runFirst[2], runLast[2];
+};
+
+const DiggableColours& diggableColours() {
     static MaterialSet from;
-    static bool made = false, diggable[256];
-    if (made && std::memcmp(from.bits, diggableSet.bits, sizeof from.bits) == 0) return diggable;
+    static bool made = false;
+    static DiggableColours table;
+    if (made && std::memcmp(from.bits, diggableSet.bits, sizeof from.bits) == 0) return table;
     from = diggableSet;
     made = true;
-    for (int c = 0; c < 256; ++c) diggable[c] = diggableSet.contains(static_cast<uint8_t>(c));
-    return diggable;
+    for (int c = 0; c < 256; ++c) table.diggable[c] = diggableSet.contains(static_cast<uint8_t>(c));
+    int length[2] = {0, 0};
+    for (int c = 0; c < 256;) {
+        if (table.diggable[c]) {
+            ++c;
+            continue;
+        }
+        int last = c;
+        while (last < 255 && !table.diggable[last + 1]) ++last;
+        const int n = last - c + 1, k = n > length[0] ? 0 : n > length[1] ? 1 : 2;
+        if (k == 0) length[1] = length[0], table.runFirst[1] = table.runFirst[0], table.runLast[1] = table.runLast[0];
+        if (k < 2) length[k] = n, table.runFirst[k] = static_cast<uint8_t>(c), table.runLast[k] = static_cast<uint8_t>(last);
+        c = last + 1;
+    }
+    table.anyRuns = length[0] > 0;
+    if (length[1] == 0) table.runFirst[1] = table.runFirst[0], table.runLast[1] = table.runLast[0];
+    return table;
+}
+
+// Whether the square x0..x1 by y0..y1 (inside the arena) may hold a diggable pixel: most blasts
+// go off in the open, and 16 pixels of a row are passed over in a few vector steps when none of
+// them is outside the runs. The pixels outside them are looked up one by one.
+bool mayHoldDiggable(const DiggableColours& d, int x0, int x1, int y0, int y1) {
+#ifdef __SSE2__
+    if (!d.anyRuns) return true;
+    const __m128i first0 = _mm_set1_epi8(static_cast<char>(d.runFirst[0]));
+    const __m128i span0 = _mm_set1_epi8(static_cast<char>(d.runLast[0] - d.runFirst[0]));
+    const __m128i first1 = _mm_set1_epi8(static_cast<char>(d.runFirst[1]));
+    const __m128i span1 = _mm_set1_epi8(static_cast<char>(d.runLast[1] - d.runFirst[1]));
+    auto inRun = [](__m128i v, __m128i first, __m128i span) {
+        const __m128i offset = _mm_sub_epi8(v, first);
+        return _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
+    };
+    for (int y = y0; y <= y1; ++y) {
+        const uint8_t* row = arena.rows[y];
+        for (int x = x0; x <= x1; x += 16) {
+            // The last 16 of a row are read from its end, so nothing past the row is touched.
+            const int at = std::min(x, arenaWidth - 16);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
+            unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(inRun(v, first0, span0), inRun(v, first1, span1))));
+            const int from = x - at, to = std::min(x1 - at, 15);
+            outside &= ((2u << to) - 1) & ~((1u << from) - 1);
+            for (; outside != 0; outside &= outside - 1)
+                if (d.diggable[row[at + __builtin_ctz(outside)]]) return true;
+        }
+    }
+    return false;
+#else
+    (void)d, (void)x0, (void)x1, (void)y0, (void)y1;
+    return true;
+#endif
 }
 
 // The ground in the blast's inner square throws clods of its own colour; the pixels themselves
@@ -130,11 +192,12 @@ void throwDirtClods(int cx, int cy, int r) {
     }
     const int x0 = std::max(cx - h, 0), x1 = std::min(cx + h, arenaWidth - 1);
     const int y0 = std::max(cy - h, 0), y1 = std::min(cy + h, arenaHeight - 1);
-    const bool* diggable = diggableColours();
+    const DiggableColours& colours = diggableColours();
+    if (x0 > x1 || y0 > y1 || !mayHoldDiggable(colours, x0, x1, y0, y1)) return;
     for (int x = x0; x <= x1; ++x) {
         for (int y = y0; y <= y1; ++y) {
             const uint8_t colour = arenaPixel(x, y);
-            if (!diggable[colour] || Random(8) != 0) continue;
+            if (!colours.diggable[colour] || Random(8) != 0) continue;
             spawnFragment(fragmentDirtClod, colour, x, y, 0, 0, static_cast<int>(Random(directionCount)));
         }
     }

@@ -113,25 +113,30 @@ TEST_F(Explosions, ABlastSetsOffABonusTrapInItsSquare) {
 }
 
 TEST_F(Explosions, DirtClodsComeOnlyFromTheInnerSquare) {
-    struct Case { int kind; int offset; bool clods; };
+    struct Case { int kind; int x; int offset; uint8_t ground; bool clods; };
     // Half the radius, rounded down: kind 7 (radius 0) tests its centre only, kind 3 (radius 8)
-    // four pixels around it.
-    const Case cases[] = {{7, 0, true}, {7, 1, false}, {3, 4, true}, {3, 5, false}, {1, 10, true}, {1, 11, false}};
+    // four pixels around it. One dirt pixel in the open or in rock, also in the arena's first
+    // and last columns.
+    const Case cases[] = {{7, cx, 0, openColour, true},         {7, cx, 1, openColour, false},
+                          {3, cx, 4, openColour, true},         {3, cx, 5, openColour, false},
+                          {1, cx, 10, openColour, true},        {1, cx, 11, openColour, false},
+                          {1, cx, -10, rockColour, true},       {1, cx, 11, rockColour, false},
+                          {1, arenaWidth - 3, 2, openColour, true}, {1, 5, -5, rockColour, true}};
     for (const Case& c : cases) {
         int clods = 0;
         for (uint32_t seed = 1; seed <= 100; ++seed) {
             clearPools();
-            fill(openColour);
-            setArenaPixel(cx + c.offset, cy - c.offset, dirtColour);
+            fill(c.ground);
+            setArenaPixel(c.x + c.offset, cy - c.offset, dirtColour);
             randomSeed = seed;
-            spawnExplosion(static_cast<uint8_t>(c.kind), cx, cy);
+            spawnExplosion(static_cast<uint8_t>(c.kind), c.x, cy);
             for (const Fragment& f : fragments)
                 if (f.type == fragmentDirtClod) {
                     ++clods;
                     EXPECT_EQ(f.frame, dirtColour) << "a clod has the colour of its ground";
                 }
         }
-        EXPECT_EQ(clods > 0, c.clods) << "kind " << c.kind << " offset " << c.offset;
+        EXPECT_EQ(clods > 0, c.clods) << "kind " << c.kind << " at " << c.x << " offset " << c.offset;
     }
 }
 
