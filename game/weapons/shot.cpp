@@ -1,6 +1,7 @@
 // One frame of a shot: its move, the flight model of its weapon, bounce, trails, pushing, terrain,
 // its timer, the worms it touches and its impact. Fast shots take up to eight such steps a frame.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "common/arena.h"
@@ -181,10 +182,20 @@ bool meetTerrain(Shot& s, const WeaponType& w) {
 // step before it is landed on) and for worms when it is first landed on. Counting fewer steps
 // than could be skipped is always exact (the steps left are taken one by one), so the walk stops
 // short of any step whose position would wrap around 32 bits.
+// The weapons whose steps can be only moves in some frames: a fast shot with no gravity, speed
+// factor, bounce, push or timer. Looked up once at each fast step rather than testing six fields.
+const std::array<bool, weaponCount + 1> mayStepOnlyMoving = [] {
+    std::array<bool, weaponCount + 1> may{};
+    for (int i = 1; i <= weaponCount; ++i) {
+        const WeaponType& w = weaponTable[i];
+        may[i] = w.behaviour == behaviourFast && w.gravity == 0 && w.speedFactor == 100 && w.bounce <= 0 &&
+                 w.pushesObjects != 1 && w.timer <= 0;
+    }
+    return may;
+}();
+
 int32_t stepsOnlyMoving(const Shot& s, const WeaponType& w, int32_t most) {
-    if (most <= 0 || w.gravity != 0 || w.speedFactor != 100 || w.bounce > 0 || w.pushesObjects == 1 || w.timer > 0)
-        return 0;
-    if (w.behaviour != behaviourFast || (w.animFrames != 0 && frameCounter % 8 == 0)) return 0;
+    if (most <= 0 || (w.animFrames != 0 && frameCounter % 8 == 0)) return 0;
     if ((w.trailExplosion > 0 && isTrailFrame(w.trailExplosionInterval)) ||
         (w.trailFragmentType > 0 && isTrailFrame(w.trailFragmentInterval)))
         return 0;
@@ -201,8 +212,7 @@ int32_t stepsOnlyMoving(const Shot& s, const WeaponType& w, int32_t most) {
             if (v < 0) return j + 1 + static_cast<int32_t>(fraction / (0u - static_cast<uint32_t>(v)));
             return INT32_MAX;
         }
-        // The first step from 1 on whose pixel lies in first..last (or any step, when none does),
-        // or a later one when none does.
+        // The first step from 1 on whose pixel lies in first..last; INT64_MAX when none does.
         int64_t firstStepWithin(int first, int last) const {
             const int64_t low = int64_t(first) * fixedOne, high = int64_t(last) * fixedOne + fixedOne - 1;
             auto stepsTo = [](int64_t distance, int64_t speed) { return distance <= 0 ? 1 : (distance + speed - 1) / speed; };
@@ -331,6 +341,7 @@ void updateShot(int slot) {
         if (w.behaviour != behaviourFast) return;
         const int limit = weapon == laserWeapon ? laserStepLimit : fastShotSteps;
         if (steps >= limit) return;
+        if (!mayStepOnlyMoving[weapon]) continue;
         if (const int32_t idle = stepsOnlyMoving(s, w, limit - steps); idle > 0) {
             s.x = wrapAdd(s.x, wrapMul(idle, s.vx));
             s.y = wrapAdd(s.y, wrapMul(idle, s.vy));
