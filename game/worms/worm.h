@@ -105,6 +105,11 @@ bool wormSpriteHit(int worm, int radius, int px, int py);
 inline bool wormHitTest(int worm, int radius, int px, int py) {
     const Worm& w = worms[worm];
     const int dx = px - wormPixelX(w), dy = py - wormPixelY(w);
-    if (dx < -6 - radius || dx > 6 + radius || dy < -5 - radius || dy > 4 + radius) return false;
+    // One unsigned comparison an axis: -6 - radius <= dx <= 6 + radius and -5 - radius <= dy <=
+    // 4 + radius. (A negative radius lets more through here, but the sprite test of an empty
+    // square finds nothing.)
+    if (static_cast<unsigned>(dx + 6 + radius) > static_cast<unsigned>(12 + 2 * radius) ||
+        static_cast<unsigned>(dy + 5 + radius) > static_cast<unsigned>(9 + 2 * radius))
+        return false;
     return wormSpriteHit(worm, radius, px, py);
 }
