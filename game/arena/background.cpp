@@ -85,12 +85,16 @@ void blendPatches() {
         int cx = draw(arenaWidth) - 8;
         int cy = draw(arenaHeight) - 8;
         const uint8_t* sprite = sprite16(firstPatchSprite + draw(4));
-        for (int c = 0; c < 16; ++c) {
-            for (int r = 0; r < 16; ++r) {
-                uint8_t p = sprite[r * 16 + c];
-                if (p == 0 || !isInsideArena(cx + c, cy + r)) continue;
-                uint8_t q = arenaPixel(cx + c, cy + r);
-                setArenaPixel(cx + c, cy + r, q >= 176 && q <= 180 ? static_cast<uint8_t>((p + q) / 2) : p);
+        // Each pixel of the patch lands on a pixel of its own, so going along the arena's rows
+        // gives what any order would; the square is cut to the arena first.
+        const int firstRow = cy < 0 ? -cy : 0, endRow = cy + 16 > arenaHeight ? arenaHeight - cy : 16;
+        const int firstColumn = cx < 0 ? -cx : 0, endColumn = cx + 16 > arenaWidth ? arenaWidth - cx : 16;
+        for (int r = firstRow; r < endRow; ++r) {
+            uint8_t* row = arena.rows[cy + r] + cx;
+            const uint8_t* patch = sprite + r * 16;
+            for (int c = firstColumn; c < endColumn; ++c) {
+                const uint8_t p = patch[c], q = row[c];
+                if (p != 0) row[c] = q >= 176 && q <= 180 ? static_cast<uint8_t>((p + q) / 2) : p;
             }
         }
     }
