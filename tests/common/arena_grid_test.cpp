@@ -118,7 +118,7 @@ TEST(ShadowEncoding, PixelUnderACaster) {
 TEST(CopyBlockToFrame, CopiesRowsAtBothStrides) {
     std::vector<uint8_t> source(arenaWidth * 120);
     for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 7 + i / arenaWidth);
-    for (uint16_t width : {158, 7}) {
+    for (uint16_t width : {158, 7, 15, 16, 17, 63, 64, 65, 79, 128, 200}) {
         std::vector<uint8_t> frame(320 * 200, 0xEE);
         const uint8_t* from = source.data() + 3 * arenaWidth + 11;
         copyBlockToFrame(from, arenaWidth, width, 100, frame.data() + 5 * 320 + 2);
