@@ -100,6 +100,22 @@ inline void inkRow8(uint8_t* dst, __m128i src, const Ink& ink) {
                      ink.row(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)), src, blank));
 }
 
+// Two rows of a 7-pixel image at once, read as the 16 bytes from row r on (the caller keeps them
+// inside the image), each row in 8 lanes with the eighth blank, over 8 view pixels of each row.
+template <typename Ink>
+inline void inkRowPair7(uint8_t* dst, const uint8_t* imageRows, const Ink& ink) {
+    const __m128i both = _mm_loadu_si128(reinterpret_cast<const __m128i*>(imageRows));
+    const __m128i firstRow = _mm_set_epi64x(0, 0x00FFFFFFFFFFFFFFll), secondRow = _mm_slli_si128(firstRow, 8);
+    const __m128i src = _mm_or_si128(_mm_and_si128(both, firstRow), _mm_and_si128(_mm_slli_si128(both, 1), secondRow));
+    const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
+    double* below = reinterpret_cast<double*>(dst + frameWidth);
+    const __m128i under = _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst))), below));
+    const __m128i out = ink.row(under, src, blank);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), out);
+    _mm_storeh_pd(below, _mm_castsi128_pd(out));
+}
+
 // Rows of an image of W <= 8 pixels whose columns are all in sight, moving exactly their W bytes.
 template <int W, typename Ink>
 inline void walkNarrowRows(int x, int y, const ClipWindow& w, uint8_t* viewport, const uint8_t* image,
@@ -154,8 +170,10 @@ inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8
     if (width == 7) {
         if (!whole) return walkCutRows<7>(x, y, w, height, viewport, image, ink);
         if (x + 8 > viewSize) return walkNarrowRows<7>(x, y, w, viewport, image, ink);
-        for (int r = w.rowBegin; r < w.rowEnd; ++r)
-            inkRow8(viewport + (y + r) * frameWidth + x, imageRow<7>(image, r, height), ink);
+        int r = w.rowBegin;
+        for (; r + 1 < w.rowEnd && 7 * r + 16 <= 7 * height; r += 2)
+            inkRowPair7(viewport + (y + r) * frameWidth + x, image + 7 * r, ink);
+        for (; r < w.rowEnd; ++r) inkRow8(viewport + (y + r) * frameWidth + x, imageRow<7>(image, r, height), ink);
         return;
     }
     if (width == 4) {

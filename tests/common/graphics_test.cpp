@@ -208,8 +208,9 @@ TEST(Blit, WholeImageRowsFollowThePixelRule) {
 }
 
 // Images cut by an edge of the view are drawn by rows too; every image width the game uses, at
-// every place where the left or right edge cuts it (and the top or bottom edge with it), must
-// give what the pixel rule gives and touch nothing outside the view.
+// every place where the left or right edge cuts it and at the last places inside them (and the
+// top or bottom edge cutting it there too, at an odd or even row), must give what the pixel rule
+// gives and touch nothing outside the view.
 TEST(Blit, CutImagesFollowThePixelRule) {
     struct Case { int op; uint8_t low, high, delta; };
     const Case ops[] = {{0, 0, 0, 0}, {1, 160, 163, 4}, {2, 160, 167, 0}};
@@ -217,8 +218,9 @@ TEST(Blit, CutImagesFollowThePixelRule) {
     for (const auto& size : sizes)
         for (const Case& c : ops)
             for (int x = -size.width + 1; x <= 157; ++x) {
-                if (x == 0) x = 158 - size.width;  // the uncut places in between are covered above
-                const int y = x % 3 == 0 ? -1 : x % 3 == 1 ? 60 : 157 - size.height + 2;
+                if (x == 1) x = 157 - size.width;  // the uncut places in between are covered above
+                const int cuts[] = {-1, 60, 157 - size.height + 2, -2, 61, 157 - size.height + 3};
+                const int y = cuts[(x + 15) % 6];
                 ViewFixture f;
                 for (int py = 0; py < viewSize; ++py)
                     for (int px = 0; px < viewSize; ++px) f.at(px, py) = static_cast<uint8_t>(155 + (px * 7 + py) % 16);
