@@ -4,12 +4,18 @@
 #include <cstring>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "common/random.h"
 
 uint8_t lineAdvance = 1;
+
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+bool useWideBlits = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#else
+bool useWideBlits = false;
+#endif
 
 namespace {
 
@@ -148,6 +154,27 @@ inline void walkCutRows(int x, int y, const ClipWindow& w, int height, uint8_t* 
 }
 #endif
 
+#ifdef __SSE2__
+// Two rows of a 16-pixel image at a time in a 32-byte vector: the image's rows lie one after the
+// other, the view's rows are put together from two halves. The ink and the window come by value,
+// so the stores to the view cannot make the compiler read them again at every row.
+template <typename Ink>
+__attribute__((target("avx2"))) void walkRows16Wide(int x, int y, ClipWindow w, uint8_t* viewport,
+                                                   const uint8_t* image, Ink ink) {
+    int r = w.rowBegin;
+    for (; r + 1 < w.rowEnd; r += 2) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(image + r * 16));
+        auto* top = reinterpret_cast<__m128i*>(viewport + (y + r) * frameWidth + x);
+        auto* below = reinterpret_cast<__m128i*>(viewport + (y + r + 1) * frameWidth + x);
+        const __m256i under = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(top)), _mm_loadu_si128(below), 1);
+        const __m256i out = ink.wideRow(under, src, _mm256_cmpeq_epi8(src, _mm256_setzero_si256()));
+        _mm_storeu_si128(top, _mm256_castsi256_si128(out));
+        _mm_storeu_si128(below, _mm256_extracti128_si256(out, 1));
+    }
+    if (r < w.rowEnd) inkRow16(viewport + (y + r) * frameWidth + x, imageRow<16>(image, r, w.rowEnd), ink);
+}
+#endif
+
 // Ink is drawn pixel by pixel through ink.pixel(destination, colour). Every destination pixel
 // depends only on itself and its image pixel, so a row of a 16-, 7- or 4-pixel image can be done
 // at once by ink.row, with the same result as its pixels one by one.
@@ -160,6 +187,7 @@ inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8
     const bool whole = w.colBegin == 0 && w.colEnd == width;
     if (width == 16) {
         if (!whole) return walkCutRows<16>(x, y, w, height, viewport, image, ink);
+        if (useWideBlits) return walkRows16Wide(x, y, w, viewport, image, ink);
         for (int r = w.rowBegin; r < w.rowEnd; ++r)
             inkRow16(viewport + (y + r) * frameWidth + x, imageRow<16>(image, r, height), ink);
         return;
@@ -203,12 +231,21 @@ inline __m128i withinRange(__m128i d, uint8_t low, uint8_t high) {
 inline __m128i choose(__m128i keep, __m128i d, __m128i p) {
     return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, p));
 }
+// withinRange for 32 lanes.
+__attribute__((target("avx2"))) inline __m256i withinRange(__m256i d, uint8_t low, uint8_t high) {
+    if (low > high) return _mm256_setzero_si256();
+    const __m256i offset = _mm256_sub_epi8(d, _mm256_set1_epi8(char(low)));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(char(high - low))), offset);
+}
 #endif
 
 struct SpriteInk {
     void pixel(uint8_t& d, uint8_t p) const { d = p; }
 #ifdef __SSE2__
     __m128i row(__m128i d, __m128i p, __m128i blank) const { return choose(blank, d, p); }
+    __attribute__((target("avx2"))) __m256i wideRow(__m256i d, __m256i p, __m256i blank) const {
+        return _mm256_blendv_epi8(p, d, blank);
+    }
 #endif
 };
 
@@ -222,6 +259,10 @@ struct ShadowInk {
     __m128i row(__m128i d, __m128i, __m128i blank) const {
         const __m128i shade = _mm_andnot_si128(blank, withinRange(d, low, high));
         return _mm_add_epi8(d, _mm_and_si128(shade, _mm_set1_epi8(char(delta))));
+    }
+    __attribute__((target("avx2"))) __m256i wideRow(__m256i d, __m256i, __m256i blank) const {
+        const __m256i shade = _mm256_andnot_si256(blank, withinRange(d, low, high));
+        return _mm256_add_epi8(d, _mm256_and_si256(shade, _mm256_set1_epi8(char(delta))));
     }
 #endif
 };
@@ -237,6 +278,10 @@ struct BehindInk {
         const __m128i open = _mm_or_si128(withinRange(d, 0, 6),
                                           withinRange(d, low, high));
         return choose(_mm_or_si128(blank, _mm_cmpeq_epi8(open, _mm_setzero_si128())), d, p);
+    }
+    __attribute__((target("avx2"))) __m256i wideRow(__m256i d, __m256i p, __m256i blank) const {
+        const __m256i open = _mm256_or_si256(withinRange(d, 0, 6), withinRange(d, low, high));
+        return _mm256_blendv_epi8(p, d, _mm256_or_si256(blank, _mm256_cmpeq_epi8(open, _mm256_setzero_si256())));
     }
 #endif
 };

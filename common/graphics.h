@@ -69,6 +69,10 @@ inline void shadowViewPixel(int16_t x, int16_t y, uint8_t* viewport) {
     if (static_cast<uint8_t>(p - 160) <= 3) p = static_cast<uint8_t>(p + 4);
 }
 
+// Whether the blits of 16-pixel images move two rows at a time in the processor's 32-byte vectors
+// (AVX2), set at start where it has them. Both ways give the same pixels; the tests run both.
+extern bool useWideBlits;
+
 void blitSprite(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t* viewport,
                 const uint8_t* image);
 // Where the image has ink and the pixel below is within low..high, adds delta to that pixel.

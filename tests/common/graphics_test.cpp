@@ -92,6 +92,15 @@ TEST(ViewPixel, ShadowTurnsLitBackgroundOnlyOnce) {
 // Blits
 
 // A 7 x 7 image whose every pixel names its own column and row.
+// Each way the blits can move 16-pixel rows here: two at a time in 32-byte vectors where the
+// processor has them, and one at a time; the setting goes back as it was after each test.
+std::vector<bool> blitWays() { return useWideBlits ? std::vector<bool>{true, false} : std::vector<bool>{false}; }
+struct BlitWay {
+    bool saved = useWideBlits;
+    explicit BlitWay(bool wide) { useWideBlits = wide; }
+    ~BlitWay() { useWideBlits = saved; }
+};
+
 std::vector<uint8_t> numberedImage(int w, int h) {
     std::vector<uint8_t> img(w * h);
     for (int r = 0; r < h; ++r)
@@ -172,37 +181,41 @@ TEST(Blit, BehindShowsOnlyOverDarkAndChosenColours) {
 // rule gives pixel by pixel, over every destination colour and under image colours of every kind
 // (transparent ones among them).
 TEST(Blit, WholeImageRowsFollowThePixelRule) {
-    struct Case { const char* name; int op; uint8_t low, high, delta; };
-    const Case cases[] = {{"sprite", 0, 0, 0, 0}, {"shadow", 1, 160, 163, 4}, {"shadow wrapping", 1, 250, 255, 9},
-                          {"behind", 2, 160, 167, 0}, {"behind, empty range", 2, 200, 100, 0}};
-    for (const Case& c : cases) {
-        // The 256 destination colours, under images shifted 16 ways.
-        for (int shift = 0; shift < 16; ++shift) {
-            ViewFixture f;
-            std::vector<uint8_t> img(256);
-            for (int i = 0; i < 256; ++i) img[i] = static_cast<uint8_t>(i * 7 + shift * 16 + (i % 3 == 0 ? 0 : 1));
-            for (int i = 0; i < 256; i += 11) img[i] = 0;
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x) f.at(30 + x, 40 + y) = static_cast<uint8_t>(y * 16 + x + shift);
-            const std::vector<uint8_t> before = f.frame;
-            // A 16 x 16 image over the square, and a 7 x 7 one (its rows 7 apart) over its corner.
-            const int size = shift % 2 ? 7 : 16;
-            if (c.op == 0) blitSprite(30, 40, size, size, f.view(), img.data());
-            if (c.op == 1) blitShadow(30, 40, size, size, c.low, c.high, c.delta, f.view(), img.data());
-            if (c.op == 2) blitBehind(30, 40, size, size, c.low, c.high, f.view(), img.data());
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x) {
-                    const bool covered = x < size && y < size;
-                    const uint8_t d = static_cast<uint8_t>(y * 16 + x + shift), p = covered ? img[y * size + x] : 0;
-                    uint8_t want = d;
-                    const bool inRange = d >= c.low && d <= c.high;
-                    if (p != 0 && c.op == 0) want = p;
-                    if (p != 0 && c.op == 1 && inRange) want = static_cast<uint8_t>(d + c.delta);
-                    if (p != 0 && c.op == 2 && (d < 7 || inRange)) want = p;
-                    ASSERT_EQ(f.at(30 + x, 40 + y), want) << c.name << " at " << x << "," << y << " over " << int(d);
-                }
-            // Nothing outside the 16 x 16 square.
-            for (const auto& [x, y] : f.changed(before)) ASSERT_TRUE(x >= 30 && x < 46 && y >= 40 && y < 56);
+    for (bool wide : blitWays()) {
+        BlitWay way(wide);
+        SCOPED_TRACE(wide ? "two rows at a time" : "one row at a time");
+        struct Case { const char* name; int op; uint8_t low, high, delta; };
+        const Case cases[] = {{"sprite", 0, 0, 0, 0}, {"shadow", 1, 160, 163, 4}, {"shadow wrapping", 1, 250, 255, 9},
+                              {"behind", 2, 160, 167, 0}, {"behind, empty range", 2, 200, 100, 0}};
+        for (const Case& c : cases) {
+            // The 256 destination colours, under images shifted 16 ways.
+            for (int shift = 0; shift < 16; ++shift) {
+                ViewFixture f;
+                std::vector<uint8_t> img(256);
+                for (int i = 0; i < 256; ++i) img[i] = static_cast<uint8_t>(i * 7 + shift * 16 + (i % 3 == 0 ? 0 : 1));
+                for (int i = 0; i < 256; i += 11) img[i] = 0;
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x) f.at(30 + x, 40 + y) = static_cast<uint8_t>(y * 16 + x + shift);
+                const std::vector<uint8_t> before = f.frame;
+                // A 16 x 16 image over the square, and a 7 x 7 one (its rows 7 apart) over its corner.
+                const int size = shift % 2 ? 7 : 16;
+                if (c.op == 0) blitSprite(30, 40, size, size, f.view(), img.data());
+                if (c.op == 1) blitShadow(30, 40, size, size, c.low, c.high, c.delta, f.view(), img.data());
+                if (c.op == 2) blitBehind(30, 40, size, size, c.low, c.high, f.view(), img.data());
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x) {
+                        const bool covered = x < size && y < size;
+                        const uint8_t d = static_cast<uint8_t>(y * 16 + x + shift), p = covered ? img[y * size + x] : 0;
+                        uint8_t want = d;
+                        const bool inRange = d >= c.low && d <= c.high;
+                        if (p != 0 && c.op == 0) want = p;
+                        if (p != 0 && c.op == 1 && inRange) want = static_cast<uint8_t>(d + c.delta);
+                        if (p != 0 && c.op == 2 && (d < 7 || inRange)) want = p;
+                        ASSERT_EQ(f.at(30 + x, 40 + y), want) << c.name << " at " << x << "," << y << " over " << int(d);
+                    }
+                // Nothing outside the 16 x 16 square.
+                for (const auto& [x, y] : f.changed(before)) ASSERT_TRUE(x >= 30 && x < 46 && y >= 40 && y < 56);
+            }
         }
     }
 }
@@ -212,38 +225,42 @@ TEST(Blit, WholeImageRowsFollowThePixelRule) {
 // top or bottom edge cutting it there too, at an odd or even row), must give what the pixel rule
 // gives and touch nothing outside the view.
 TEST(Blit, CutImagesFollowThePixelRule) {
-    struct Case { int op; uint8_t low, high, delta; };
-    const Case ops[] = {{0, 0, 0, 0}, {1, 160, 163, 4}, {2, 160, 167, 0}};
-    const struct { int width, height; } sizes[] = {{16, 16}, {16, 3}, {7, 7}, {4, 4}, {5, 2}};
-    for (const auto& size : sizes)
-        for (const Case& c : ops)
-            for (int x = -size.width + 1; x <= 157; ++x) {
-                if (x == 1) x = 157 - size.width;  // the uncut places in between are covered above
-                const int cuts[] = {-1, 60, 157 - size.height + 2, -2, 61, 157 - size.height + 3};
-                const int y = cuts[(x + 15) % 6];
-                ViewFixture f;
-                for (int py = 0; py < viewSize; ++py)
-                    for (int px = 0; px < viewSize; ++px) f.at(px, py) = static_cast<uint8_t>(155 + (px * 7 + py) % 16);
-                std::vector<uint8_t> img(size.width * size.height);
-                for (size_t i = 0; i < img.size(); ++i) img[i] = i % 5 == 2 ? 0 : static_cast<uint8_t>(40 + i);
-                std::vector<uint8_t> want = f.frame;
-                for (int r = 0; r < size.height; ++r)
-                    for (int col = 0; col < size.width; ++col) {
-                        const int px = x + col, py = y + r;
-                        const uint8_t p = img[r * size.width + col];
-                        if (px < 0 || px >= viewSize || py < 0 || py >= viewSize || p == 0) continue;
-                        uint8_t& d = want[(ViewFixture::originY + py) * frameWidth + ViewFixture::originX + px];
-                        const bool inRange = d >= c.low && d <= c.high;
-                        if (c.op == 0 || (c.op == 2 && (d < 7 || inRange))) d = p;
-                        if (c.op == 1 && inRange) d = static_cast<uint8_t>(d + c.delta);
-                    }
-                const auto w = uint8_t(size.width), h = uint8_t(size.height);
-                if (c.op == 0) blitSprite(int16_t(x), int16_t(y), w, h, f.view(), img.data());
-                if (c.op == 1) blitShadow(int16_t(x), int16_t(y), w, h, c.low, c.high, c.delta, f.view(), img.data());
-                if (c.op == 2) blitBehind(int16_t(x), int16_t(y), w, h, c.low, c.high, f.view(), img.data());
-                ASSERT_TRUE(f.frame == want) << "op " << c.op << ", " << size.width << " x " << size.height << " at "
-                                             << x << "," << y;
-            }
+    for (bool wide : blitWays()) {
+        BlitWay way(wide);
+        SCOPED_TRACE(wide ? "two rows at a time" : "one row at a time");
+        struct Case { int op; uint8_t low, high, delta; };
+        const Case ops[] = {{0, 0, 0, 0}, {1, 160, 163, 4}, {2, 160, 167, 0}};
+        const struct { int width, height; } sizes[] = {{16, 16}, {16, 3}, {7, 7}, {4, 4}, {5, 2}};
+        for (const auto& size : sizes)
+            for (const Case& c : ops)
+                for (int x = -size.width + 1; x <= 157; ++x) {
+                    if (x == 1) x = 157 - size.width;  // the uncut places in between are covered above
+                    const int cuts[] = {-1, 60, 157 - size.height + 2, -2, 61, 157 - size.height + 3};
+                    const int y = cuts[(x + 15) % 6];
+                    ViewFixture f;
+                    for (int py = 0; py < viewSize; ++py)
+                        for (int px = 0; px < viewSize; ++px) f.at(px, py) = static_cast<uint8_t>(155 + (px * 7 + py) % 16);
+                    std::vector<uint8_t> img(size.width * size.height);
+                    for (size_t i = 0; i < img.size(); ++i) img[i] = i % 5 == 2 ? 0 : static_cast<uint8_t>(40 + i);
+                    std::vector<uint8_t> want = f.frame;
+                    for (int r = 0; r < size.height; ++r)
+                        for (int col = 0; col < size.width; ++col) {
+                            const int px = x + col, py = y + r;
+                            const uint8_t p = img[r * size.width + col];
+                            if (px < 0 || px >= viewSize || py < 0 || py >= viewSize || p == 0) continue;
+                            uint8_t& d = want[(ViewFixture::originY + py) * frameWidth + ViewFixture::originX + px];
+                            const bool inRange = d >= c.low && d <= c.high;
+                            if (c.op == 0 || (c.op == 2 && (d < 7 || inRange))) d = p;
+                            if (c.op == 1 && inRange) d = static_cast<uint8_t>(d + c.delta);
+                        }
+                    const auto w = uint8_t(size.width), h = uint8_t(size.height);
+                    if (c.op == 0) blitSprite(int16_t(x), int16_t(y), w, h, f.view(), img.data());
+                    if (c.op == 1) blitShadow(int16_t(x), int16_t(y), w, h, c.low, c.high, c.delta, f.view(), img.data());
+                    if (c.op == 2) blitBehind(int16_t(x), int16_t(y), w, h, c.low, c.high, f.view(), img.data());
+                    ASSERT_TRUE(f.frame == want) << "op " << c.op << ", " << size.width << " x " << size.height << " at "
+                                                 << x << "," << y;
+                }
+    }
 }
 
 TEST(WormSprite, WindowAndMirrorAxis) {
