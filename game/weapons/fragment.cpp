@@ -142,9 +142,10 @@ void updateFragment(int slot) {
     const FragmentType& k = fragmentTable[kind];
     int foot = isFlag(kind) ? flagFootOffset : 0;
 
+    // Its cell follows in meetTerrain, once the edges have put it back inside: nothing before
+    // that looks at the cells.
     f.x = wrapAdd(f.x, f.vx);
     f.y = wrapAdd(f.y, f.vy);
-    fragmentMoved(slot);
     bool ended = false;
     bool bouncedThisFrame = k.bounce > 0 && bounceOffTerrain(f, k, foot);
     if (k.bleeds == 1 && k.bleedInterval > 0 && frameCounter % k.bleedInterval == 0)
