@@ -111,7 +111,7 @@ void shadeArena() {
     const bool shadows = options.shadows != 0;
     // What a pixel becomes depends only on itself and on what kind of pixel lies up and to the
     // right of it (solid, rock, both or neither): one table for each kind.
-    uint8_t shaded[4][256];
+    uint8_t shaded[4 * 256];
     for (int kind = 0; kind < 4; ++kind) {
         const bool solidCaster = kind & 1, rockCaster = kind & 2;
         for (int pixel = 0; pixel < 256; ++pixel) {
@@ -122,20 +122,22 @@ void shadeArena() {
                 // Dirt at the foot of a rock lies in its shade.
                 result = static_cast<uint8_t>(pixel - 2 < 12 ? 12 : pixel - 2);
             }
-            shaded[kind][pixel] = result;
+            shaded[kind * 256 + pixel] = result;
         }
     }
-    uint8_t casterKind[256];
+    // Each caster colour gives the start of its kind's table, so a pixel costs one add between
+    // its two look-ups.
+    uint16_t casterTable[256];
     for (int colour = 0; colour < 256; ++colour) {
-        casterKind[colour] = static_cast<uint8_t>((solidSet.contains(uint8_t(colour)) ? 1 : 0) |
-                                                  (rockSet.contains(uint8_t(colour)) ? 2 : 0));
+        casterTable[colour] = static_cast<uint16_t>(256 * ((solidSet.contains(uint8_t(colour)) ? 1 : 0) |
+                                                           (rockSet.contains(uint8_t(colour)) ? 2 : 0)));
     }
     // Every pixel is shaded by its caster as it was before any shading: going up from the bottom
     // row, the row a pixel reads its caster from is always still untouched.
     for (int y = arenaHeight - 1; y >= shadowOffset; --y) {
         uint8_t* row = arena.rows[y];
         const uint8_t* casters = arena.rows[y - shadowOffset] + shadowOffset;
-        for (int x = 0; x <= arenaWidth - 1 - shadowOffset; ++x) row[x] = shaded[casterKind[casters[x]]][row[x]];
+        for (int x = 0; x <= arenaWidth - 1 - shadowOffset; ++x) row[x] = shaded[casterTable[casters[x]] + row[x]];
     }
 }
 
