@@ -299,6 +299,39 @@ inline void walkWindow(int16_t x, int16_t y, const uint8_t* sprite, uint8_t faci
     }
 }
 
+#ifdef __SSE2__
+// The 16 bytes of v in the opposite order.
+inline __m128i reversedBytes(__m128i v) {
+    v = _mm_shuffle_epi32(v, 0x1B);
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+    return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+}
+
+// Colours 1..38 as colour + 9 (the second worm's), the others as they are.
+struct ShiftedInk {
+    __m128i row(__m128i d, __m128i p, __m128i blank) const {
+        const __m128i wormColour = _mm_cmpeq_epi8(_mm_min_epu8(p, _mm_set1_epi8(38)), p);
+        return choose(blank, d, _mm_add_epi8(p, _mm_and_si128(wormColour, _mm_set1_epi8(9))));
+    }
+};
+
+// The worm window by rows, where all of it and the 16 view pixels of each row lie in the view:
+// facing right its columns land from x + 2 on, facing left from x + 3 on in reverse. False,
+// with nothing drawn, where the pixel walk has to do it.
+template <typename Ink>
+inline bool wormWindowRows(int x, int y, const uint8_t* sprite, uint8_t facing, uint8_t* viewport, const Ink& ink) {
+    const int left = facing != 0 ? x + 2 : x + 3;
+    if (left < 0 || left + 16 > viewSize || y < 0 || y + 8 > viewLast) return false;
+    const __m128i window = _mm_set_epi64x(0xFFFF, -1);  // lanes 0..9: columns 2..11
+    for (int r = 0; r <= 8; ++r) {
+        const __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sprite + r * 16));
+        const __m128i placed = facing != 0 ? _mm_srli_si128(row, 2) : _mm_srli_si128(reversedBytes(row), 4);
+        inkRow16(viewport + (y + r) * frameWidth + left, _mm_and_si128(placed, window), ink);
+    }
+    return true;
+}
+#endif
+
 inline int sign(int v) { return (v > 0) - (v < 0); }
 
 // The stepping every line draw shares: the start point is left out, the end point is always
@@ -428,6 +461,10 @@ void blitBehind(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t low
 
 void drawWormSprite(int16_t x, int16_t y, const uint8_t* sprite, uint8_t* viewport, uint8_t facing,
                     uint8_t mode) {
+#ifdef __SSE2__
+    if (mode == 0 && wormWindowRows(x, y, sprite, facing, viewport, SpriteInk{})) return;
+    if (mode == 1 && wormWindowRows(x, y, sprite, facing, viewport, ShiftedInk{})) return;
+#endif
     if (mode == 0) {
         walkWindow(x, y, sprite, facing, 8, 11,
                    [=](int16_t px, int16_t py, uint8_t c) { putViewPixel(px, py, c, viewport); });
@@ -438,6 +475,9 @@ void drawWormSprite(int16_t x, int16_t y, const uint8_t* sprite, uint8_t* viewpo
 }
 
 void shadowWormSprite(int16_t x, int16_t y, const uint8_t* sprite, uint8_t* viewport, uint8_t facing) {
+#ifdef __SSE2__
+    if (wormWindowRows(x, y, sprite, facing, viewport, ShadowInk{160, 163, 4})) return;
+#endif
     walkWindow(x, y, sprite, facing, 8, 11, [=](int16_t px, int16_t py, uint8_t c) {
         if (c != 0) shadowViewPixel(px, py, viewport);
     });

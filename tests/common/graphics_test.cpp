@@ -311,6 +311,37 @@ TEST(WormSprite, ShadowFollowsTheSameWindowAndIsClipped) {
     EXPECT_EQ(f.at(10, 150), 165);
 }
 
+// The window is drawn by rows where it lies well inside the view; at every place across the view
+// and over its edges, in both directions and every mode, it must give what the pixel rule gives.
+TEST(WormSprite, EveryPlaceFollowsThePixelRule) {
+    uint8_t sprite[256];
+    for (int i = 0; i < 256; ++i) sprite[i] = i % 7 == 3 ? 0 : static_cast<uint8_t>(i * 5 + 1);
+    sprite[2 * 16 + 5] = 38;
+    sprite[3 * 16 + 6] = 39;
+    for (uint8_t facing : {uint8_t(0), uint8_t(1)})
+        for (int op = 0; op < 4; ++op)  // modes 0, 1 and 2, then the shadow
+            for (int x = -15; x <= 158; ++x)
+                for (int y : {-3, 0, 70, 149, 150}) {
+                    ViewFixture f;
+                    for (int py = 0; py < viewSize; ++py)
+                        for (int px = 0; px < viewSize; ++px) f.at(px, py) = static_cast<uint8_t>(158 + (px + 3 * py) % 8);
+                    std::vector<uint8_t> want = f.frame;
+                    for (int r = 0; r <= 8; ++r)
+                        for (int c = 2; c <= 11; ++c) {
+                            const int px = facing ? x + c : x + 14 - c, py = y + r;
+                            const uint8_t p = sprite[r * 16 + c];
+                            if (p == 0 || px < 0 || px >= viewSize || py < 0 || py >= viewSize || op == 2) continue;
+                            uint8_t& d = want[(ViewFixture::originY + py) * frameWidth + ViewFixture::originX + px];
+                            if (op == 0) d = p;
+                            if (op == 1) d = p <= 38 ? static_cast<uint8_t>(p + 9) : p;
+                            if (op == 3 && d >= 160 && d <= 163) d = static_cast<uint8_t>(d + 4);
+                        }
+                    if (op < 3) drawWormSprite(int16_t(x), int16_t(y), sprite, f.view(), facing, uint8_t(op));
+                    else shadowWormSprite(int16_t(x), int16_t(y), sprite, f.view(), facing);
+                    ASSERT_TRUE(f.frame == want) << "op " << op << " facing " << int(facing) << " at " << x << "," << y;
+                }
+}
+
 TEST(MuzzleFlash, FadeModesKeepOnlyTheHotterColours) {
     const struct { uint8_t mode, colour; int drawn; } cases[] = {
         {0, 116, -1}, {0, 117, 112}, {0, 119, 114}, {1, 114, -1}, {1, 115, 112}, {1, 119, 116},
