@@ -76,10 +76,14 @@ void shadowInView(int view, int x, int y, int width, int height, const uint8_t* 
                    viewport(view), image);
 }
 
-// A single pixel and its shadow, for the objects drawn as dots.
-void dotInView(int view, int x, int y, uint8_t colour, bool shadow) {
-    if (insideView(x, y)) putViewPixel(int16_t(x), int16_t(y), colour, viewport(view));
-    if (shadow && insideView(x - 3, y + 3)) shadowViewPixel(int16_t(x - 3), int16_t(y + 3), viewport(view));
+// A single pixel and its shadow in both views, for the objects drawn as dots (one call an object:
+// the blood drops alone are hundreds).
+void dotInViews(int px, int py, uint8_t colour, bool shadow) {
+    for (int v = 0; v < viewCount; ++v) {
+        const int x = px - cameraX[v], y = py - cameraY[v];
+        if (insideView(x, y)) putViewPixel(int16_t(x), int16_t(y), colour, viewport(v));
+        if (shadow && insideView(x - 3, y + 3)) shadowViewPixel(int16_t(x - 3), int16_t(y + 3), viewport(v));
+    }
 }
 
 int currentWeapon(const Worm& w) {
@@ -228,7 +232,7 @@ void shotPass() {
                     }
                 }
             } else if (s.frame > 0) {
-                for (int v = 0; v < viewCount; ++v) dotInView(v, px - cameraX[v], py - cameraY[v], s.frame, shadow);
+                dotInViews(px, py, s.frame, shadow);
             }
             // A bonus trap still looking like a weapon bonus wears a weapon's name too.
             if (weapon == bonusTrapWeapon && s.frame == 0 && options.namesOnBonuses)
@@ -259,8 +263,7 @@ void fragmentPass() {
                     }
                 }
             } else if (f.frame > 1) {
-                for (int v = 0; v < viewCount; ++v)
-                    dotInView(v, px - cameraX[v], py - cameraY[v], f.frame, options.shadows);
+                dotInViews(px, py, f.frame, options.shadows);
             }
         }
         updateFragment(i);
@@ -368,8 +371,7 @@ void bloodPass() {
         const BloodDrop& b = bloodDrops[i];
         if (b.colour == 0) continue;
         if (drawing) {
-            for (int v = 0; v < viewCount; ++v)
-                dotInView(v, fixedInt(b.x) - cameraX[v], fixedInt(b.y) - cameraY[v], b.colour, options.shadows);
+            dotInViews(fixedInt(b.x), fixedInt(b.y), b.colour, options.shadows);
         }
         updateBloodDrop(i);
     }
