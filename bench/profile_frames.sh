@@ -15,7 +15,7 @@ benchmark=${2:-BM_BusyFrame}
 out=${3:-/tmp/callgrind.$benchmark.out}
 # Enough time for some ten frames at valgrind's pace.
 valgrind --tool=callgrind --callgrind-out-file="$out" "--toggle-collect=updateWorms*" "--toggle-collect=renderFrame*" \
-  "$build/bench/bench_frame" "--benchmark_filter=^$benchmark\$" --benchmark_min_time=2 >/dev/null 2>&1
+  "$build/bench/bench_frame" "--benchmark_filter=^$benchmark(/|\$)" --benchmark_min_time=2 >/dev/null 2>&1
 # The calls of renderFrame: the sum of its callers' counts, listed just before its own entry.
 frames=$(callgrind_annotate --tree=caller "$out" |
          awk '/^$/ { n = 0; next } /\*  [^ ]*:renderFrame\(\)( |$)/ { print n; exit }
