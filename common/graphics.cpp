@@ -114,12 +114,12 @@ inline void inkRowPair7(uint8_t* dst, const uint8_t* imageRows, const Ink& ink) 
     const __m128i firstRow = _mm_set_epi64x(0, 0x00FFFFFFFFFFFFFFll), secondRow = _mm_slli_si128(firstRow, 8);
     const __m128i src = _mm_or_si128(_mm_and_si128(both, firstRow), _mm_and_si128(_mm_slli_si128(both, 1), secondRow));
     const __m128i blank = _mm_cmpeq_epi8(src, _mm_setzero_si128());
-    double* below = reinterpret_cast<double*>(dst + frameWidth);
-    const __m128i under = _mm_castpd_si128(
-        _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst))), below));
+    auto* top = reinterpret_cast<__m128i*>(dst);
+    auto* below = reinterpret_cast<__m128i*>(dst + frameWidth);
+    const __m128i under = _mm_unpacklo_epi64(_mm_loadl_epi64(top), _mm_loadl_epi64(below));
     const __m128i out = ink.row(under, src, blank);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), out);
-    _mm_storeh_pd(below, _mm_castsi128_pd(out));
+    _mm_storel_epi64(top, out);
+    _mm_storel_epi64(below, _mm_unpackhi_epi64(out, out));
 }
 
 // Rows of an image of W <= 8 pixels whose columns are all in sight, moving exactly their W bytes.
