@@ -119,6 +119,22 @@ Backend& detail::currentBackend() { return machine(); }
 
 namespace {
 
+// Hands the pages a block about to be written lies on to the kernel in one call: on this machine
+// a page taken by a fault costs about 2.4 us and one handed over this way about 1.5 us, and the
+// start-up writes some 170 such pages (the sound bank, the arena, the frame, the menu's copy, the
+// graphics page). The pages are the block's own or those of a neighbour in the same mapping, and
+// a page that is there already stays as it is. A kernel without the call refuses it, and the
+// pages come by faults as before.
+void takePagesForWriting(void* start, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    if (bytes == 0) return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = uintptr_t(start) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(start) + bytes + page - 1) & ~(page - 1);
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
+}
+
 void checkBreak() {
     if (breakRequested && !exiting) exitProgram(0);
 }
@@ -446,6 +462,7 @@ void setVideoMode(uint16_t mode) {
     currentMode = mode;
     setDefaultDac();
     if (mode == 0x13) {
+        takePagesForWriting(graphics, sizeof graphics);
         memset(graphics, 0, sizeof graphics);
     } else {
         clearTextPage();
@@ -757,26 +774,9 @@ bool getEnvironment(const std::string& name, std::string& value) {
 
 // ---- conventional memory ----
 
-namespace {
-
-// Hands the whole pages of a block that is about to be written through to the kernel in one call:
-// on this machine a page taken by a fault costs about 2.4 us and one handed over this way about
-// 1.5 us, and the start-up writes some 150 such pages (the sound bank, the arena, the frame and
-// the menu's copy). A kernel without the call refuses it, and the pages come by faults as before.
-void takePagesForWriting(void* start, size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (uintptr_t(start) + page - 1) & ~(page - 1);
-    const uintptr_t end = (uintptr_t(start) + bytes) & ~(page - 1);
-    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#endif
-}
-
 // Blocks from this size on are written whole soon after they are taken (the frame, the menu's
 // copy, the arena), so their pages are taken at once; the small ones come from calloc as ever.
 constexpr size_t wholeBlockBytes = 32 * 1024;
-
-}  // namespace
 
 void* heapAlloc(size_t bytes) {
     if (bytes > heapCapacity - heapUsed) return nullptr;
