@@ -88,7 +88,7 @@ TEST(CommandLine, PlayerNamesKeepTheirCaseAndOverrideTheSet) {
 
 TEST(CommandLine, LoadingTimesTakeTheLow16Bits) {
     apply({"/T65636"});
-    EXPECT_EQ(options.loadingTimes, 100);
+    EXPECT_EQ(uint16_t(options.loadingTimes), 100);  // a copy: the set is packed
     apply({"/t0"});
-    EXPECT_EQ(options.loadingTimes, 0);
+    EXPECT_EQ(uint16_t(options.loadingTimes), 0);
 }
