@@ -172,16 +172,6 @@ bool meetTerrain(Shot& s, const WeaponType& w) {
     return false;
 }
 
-// How many of the steps after this one can only move the shot: at most `most`. A step of a
-// fast shot with nothing else to do (no gravity, trail, push, timer, bounce or animation) does
-// nothing but add the velocity when the pixel it lands on touches no worm and the pixel it then
-// looks at is open ground inside the arena, short of the bottom row. A laser crosses the arena in
-// a frame, and slowed by a blast it would spend thousands of steps on it, so the walk goes from
-// pixel to pixel rather than from step to step: it finds the step at which each axis next leaves
-// its pixel, and tests each pixel of the path once, for ground when it is first looked at (the
-// step before it is landed on) and for worms when it is first landed on. Counting fewer steps
-// than could be skipped is always exact (the steps left are taken one by one), so the walk stops
-// short of any step whose position would wrap around 32 bits.
 // The weapons whose steps can be only moves in some frames: a fast shot with no gravity, speed
 // factor, bounce, push or timer. Looked up once at each fast step rather than testing six fields.
 const std::array<bool, weaponCount + 1> mayStepOnlyMoving = [] {
@@ -194,6 +184,17 @@ const std::array<bool, weaponCount + 1> mayStepOnlyMoving = [] {
     return may;
 }();
 
+// How many of the steps after this one can only move the shot, of a weapon that
+// mayStepOnlyMoving: at most `most`. A step of a
+// fast shot with nothing else to do (no gravity, trail, push, timer, bounce or animation) does
+// nothing but add the velocity when the pixel it lands on touches no worm and the pixel it then
+// looks at is open ground inside the arena, short of the bottom row. A laser crosses the arena in
+// a frame, and slowed by a blast it would spend thousands of steps on it, so the walk goes from
+// pixel to pixel rather than from step to step: it finds the step at which each axis next leaves
+// its pixel, and tests each pixel of the path once, for ground when it is first looked at (the
+// step before it is landed on) and for worms when it is first landed on. Counting fewer steps
+// than could be skipped is always exact (the steps left are taken one by one), so the walk stops
+// short of any step whose position would wrap around 32 bits.
 int32_t stepsOnlyMoving(const Shot& s, const WeaponType& w, int32_t most) {
     if (most <= 0 || (w.animFrames != 0 && frameCounter % 8 == 0)) return 0;
     if ((w.trailExplosion > 0 && isTrailFrame(w.trailExplosionInterval)) ||
