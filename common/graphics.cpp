@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "common/byte_vectors.h"
 #include "common/random.h"
 
 uint8_t lineAdvance = 1;
@@ -220,12 +221,10 @@ inline void walkImage(int16_t x, int16_t y, uint8_t width, uint8_t height, uint8
 }
 
 #ifdef __SSE2__
-// Lanes of d with low <= d <= high (unsigned), all ones: d - low, wrapping, is at most
-// high - low exactly for those; a range with low above high holds nothing.
+// Lanes of d with low <= d <= high (unsigned), all ones; a range with low above high holds nothing.
 inline __m128i withinRange(__m128i d, uint8_t low, uint8_t high) {
     if (low > high) return _mm_setzero_si128();
-    const __m128i offset = _mm_sub_epi8(d, _mm_set1_epi8(char(low)));
-    return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(char(high - low))), offset);
+    return bytesWithin(d, low, static_cast<uint8_t>(high - low));
 }
 // d where keep is set, p elsewhere.
 inline __m128i choose(__m128i keep, __m128i d, __m128i p) {

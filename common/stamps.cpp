@@ -11,6 +11,7 @@
 #endif
 
 #include "common/arena.h"
+#include "common/byte_vectors.h"
 
 namespace {
 bool processorHasByteShuffle() {
@@ -64,15 +65,6 @@ const ColourRuns& runsOf(const MaterialSet& set, ColourRuns& runs) {
         c = last + 1;
     }
     return runs;
-}
-
-// 0xFF in each byte whose value lies in first..first + span (both repeated across the vector).
-inline __m128i bytesWithin(__m128i v, __m128i first, __m128i span) {
-    const __m128i d = _mm_sub_epi8(v, first);
-    return _mm_cmpeq_epi8(_mm_min_epu8(d, span), d);
-}
-inline __m128i bytesWithin(__m128i v, uint8_t first, uint8_t span) {
-    return bytesWithin(v, _mm_set1_epi8(static_cast<char>(first)), _mm_set1_epi8(static_cast<char>(span)));
 }
 
 // a where choose is set, b elsewhere.

@@ -10,6 +10,7 @@
 #endif
 
 #include "common/arena.h"
+#include "common/byte_vectors.h"
 #include "common/fixed.h"
 #include "common/graphics.h"  // viewSize
 #include "common/random.h"
@@ -154,10 +155,6 @@ bool mayHoldDiggable(const DiggableColours& d, int x0, int x1, int y0, int y1) {
     const __m128i span0 = _mm_set1_epi8(static_cast<char>(d.runLast[0] - d.runFirst[0]));
     const __m128i first1 = _mm_set1_epi8(static_cast<char>(d.runFirst[1]));
     const __m128i span1 = _mm_set1_epi8(static_cast<char>(d.runLast[1] - d.runFirst[1]));
-    auto inRun = [](__m128i v, __m128i first, __m128i span) {
-        const __m128i offset = _mm_sub_epi8(v, first);
-        return _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
-    };
     for (int y = y0; y <= y1; ++y) {
         const uint8_t* row = arena.rows[y];
         for (int x = x0; x <= x1; x += 16) {
@@ -165,7 +162,7 @@ bool mayHoldDiggable(const DiggableColours& d, int x0, int x1, int y0, int y1) {
             const int at = std::min(x, arenaWidth - 16);
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
             unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(
-                _mm_or_si128(inRun(v, first0, span0), inRun(v, first1, span1))));
+                _mm_or_si128(bytesWithin(v, first0, span0), bytesWithin(v, first1, span1))));
             const int from = x - at, to = std::min(x1 - at, 15);
             outside &= ((2u << to) - 1) & ~((1u << from) - 1);
             for (; outside != 0; outside &= outside - 1)
