@@ -12,8 +12,8 @@
 #include "game/sound/sound.h"
 #include "game/sound/sound_bank.h"
 #include "game/sound/sound_card.h"
-#include "platform/platform.h"
-#include "platform/sound_blaster.h"
+#include "platform/pc/platform.h"
+#include "platform/pc/sound_blaster.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 RowTable arena;
 

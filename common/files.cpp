@@ -1,6 +1,6 @@
 #include "common/files.h"
 
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 bool fileExists(const std::string& name) {
     if (name.empty()) return false;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 // True when the name is not empty and the file can be opened for reading.
 bool fileExists(const std::string& name);

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "common/font.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 constexpr int frameWidth = 320;
 constexpr int frameHeight = 200;

@@ -1,6 +1,6 @@
 #include "common/random.h"
 
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 uint32_t randomSeed = 0;
 

@@ -4,7 +4,7 @@
 
 #include "common/files.h"
 #include "common/random.h"
-#include "platform/files_directory.h"
+#include "platform/host/files_directory.h"
 
 uint8_t* sprites16 = nullptr;
 uint8_t* sprites7 = nullptr;

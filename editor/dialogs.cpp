@@ -8,7 +8,7 @@
 #include "common/graphics.h"
 #include "editor/editor.h"
 #include "editor/level_file.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace editor {
 

@@ -11,7 +11,7 @@
 #include "common/sprite_bank.h"
 #include "editor/level_file.h"
 #include "editor/tools.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace editor {
 

@@ -7,7 +7,7 @@
 #include "common/random.h"
 #include "editor/tools.h"
 #include "game/arena/background.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace editor {
 

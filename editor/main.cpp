@@ -1,8 +1,8 @@
 // grubolev, the arena editor.
 #include "editor/editor.h"
-#include "platform/files_directory.h"
-#include "platform/platform.h"
-#include "platform/usage.h"
+#include "platform/host/files_directory.h"
+#include "platform/pc/platform.h"
+#include "platform/host/usage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "editor/mouse_keys.h"
 
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace editor {
 

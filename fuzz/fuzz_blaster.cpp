@@ -3,7 +3,7 @@
 // started and stopped), whatever port, line and channels they name.
 #include "fuzz/fuzz_support.h"
 #include "game/sound/sound_card.h"
-#include "platform/sound_blaster.h"
+#include "platform/pc/sound_blaster.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startMachine();

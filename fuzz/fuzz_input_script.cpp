@@ -2,7 +2,7 @@
 // word on standard error, the rest come out in tick order. The file reader and the text reader
 // give the same events.
 #include "fuzz/fuzz_support.h"
-#include "platform/script.h"
+#include "platform/automation/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

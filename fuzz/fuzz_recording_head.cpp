@@ -2,7 +2,7 @@
 // whose files can only be written inside the scratch directory, or are refused; a head that is
 // read back from its own text is the same head.
 #include "fuzz/fuzz_support.h"
-#include "platform/recording.h"
+#include "platform/automation/recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::startMachine();

@@ -5,7 +5,7 @@
 #include "game/sound/mixer.h"
 #include "game/sound/sound.h"
 #include "game/sound/sound_bank.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startMachine();

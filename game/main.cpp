@@ -1,9 +1,9 @@
 // grubo, the game.
 #include "game/startup/startup.h"
-#include "platform/files_directory.h"
-#include "platform/platform.h"
-#include "platform/recording.h"
-#include "platform/usage.h"
+#include "platform/host/files_directory.h"
+#include "platform/pc/platform.h"
+#include "platform/automation/recording.h"
+#include "platform/host/usage.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "game/weapons/tables.h"
 #include "game/worms/keyboard.h"
 #include "game/worms/worm.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace soak {
 

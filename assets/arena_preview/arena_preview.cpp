@@ -14,7 +14,7 @@
 #include "common/sprite_bank.h"
 #include "game/arena/arena_build.h"
 #include "game/startup/options.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "common/palette.h"
 #include "common/sprite_bank.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/sound/sound.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

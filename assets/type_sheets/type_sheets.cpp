@@ -17,7 +17,7 @@
 #include "common/sprite_bank.h"
 #include "game/weapons/tables.h"
 #include "game/worms/keyboard.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

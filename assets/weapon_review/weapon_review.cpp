@@ -27,7 +27,7 @@
 #include "game/worms/keyboard.h"
 #include "game/worms/movement.h"
 #include "game/worms/worm.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

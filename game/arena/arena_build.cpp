@@ -8,7 +8,7 @@
 #include "game/arena/background.h"
 #include "game/startup/options.h"
 #include "game/weapons/tables.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

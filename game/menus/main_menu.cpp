@@ -14,7 +14,7 @@
 #include "game/startup/options.h"
 #include "game/weapons/tables.h"
 #include "game/worms/keyboard.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 MainMenuState mainMenu{};
 

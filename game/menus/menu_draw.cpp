@@ -2,7 +2,7 @@
 
 #include "game/round/sound_calls.h"
 #include "game/startup/blocks.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 void playMenuSound(int sound) { playSoundNumber(sound, 0); }
 

@@ -1,5 +1,5 @@
 #include "game/menus/player_options.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 #include <cstdio>
 #include <string>

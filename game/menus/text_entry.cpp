@@ -8,7 +8,7 @@
 #include "game/startup/blocks.h"
 #include "game/startup/options.h"
 #include "game/worms/keyboard.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

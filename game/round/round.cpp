@@ -14,7 +14,7 @@
 #include "game/worms/movement.h"
 #include "game/worms/rope.h"
 #include "game/worms/worm.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 uint16_t frameCounter = 0;
 int16_t fadeLevel = 0;

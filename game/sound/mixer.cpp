@@ -6,8 +6,8 @@
 
 #include "game/sound/sound_bank.h"
 #include "game/sound/sound_card.h"
-#include "platform/platform.h"
-#include "platform/sound_blaster.h"
+#include "platform/pc/platform.h"
+#include "platform/pc/sound_blaster.h"
 
 uint32_t outputPhysical = 0;
 uint8_t currentHalf = 1;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/sound/mixer.h"
-#include "platform/files_directory.h"
-#include "platform/platform.h"
+#include "platform/host/files_directory.h"
+#include "platform/pc/platform.h"
 
 SoundHandle soundTable[soundCount + 1];
 uint16_t sharedXmsHandle = 0;

@@ -6,8 +6,8 @@
 #include "game/sound/mixer.h"
 #include "game/sound/sound.h"
 #include "game/sound/sound_bank.h"
-#include "platform/platform.h"
-#include "platform/sound_blaster.h"
+#include "platform/pc/platform.h"
+#include "platform/pc/sound_blaster.h"
 
 uint8_t soundEnabled = 1;
 uint8_t irqHooked = 0;

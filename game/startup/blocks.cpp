@@ -1,7 +1,7 @@
 #include "game/startup/blocks.h"
 
 #include "common/sprite_bank.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 uint8_t* frameBuffer = nullptr;
 uint8_t* menuBuffer = nullptr;

@@ -1,6 +1,6 @@
 #include "game/startup/console.h"
 
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 void clearTextScreen() {
     platform::scrollWindowUp(25, 7, 0, 0, 25, 79);

@@ -6,7 +6,7 @@
 
 #include "common/files.h"
 #include "common/random.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "game/weapons/pools.h"
 #include "game/worms/keyboard.h"
 #include "game/worms/worm.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

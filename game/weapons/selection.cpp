@@ -16,7 +16,7 @@
 #include "game/worms/cpu_hard.h"
 #include "game/worms/keyboard.h"
 #include "game/worms/worm.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 SelectionPlayer selectionPlayers[2];
 

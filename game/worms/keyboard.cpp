@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/startup/options.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 volatile uint8_t keyDown[keyCodeCount + 1];
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/net/messages.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace platform::net {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/net/packet.h"
-#include "platform/run_files.h"
+#include "platform/host/run_files.h"
 
 namespace platform::net {
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 #include "platform/net/link.h"
 #include "platform/net/messages.h"
 #include "platform/net/starting_files.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace platform::detail {
 class Backend;

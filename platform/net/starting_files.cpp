@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files_directory.h"
-#include "platform/platform.h"
-#include "platform/run_files.h"
+#include "platform/host/files_directory.h"
+#include "platform/pc/platform.h"
+#include "platform/host/run_files.h"
 
 namespace platform::net {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/arena.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "common/random.h"
 #include "common/sprite_bank.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

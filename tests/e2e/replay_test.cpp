@@ -13,7 +13,7 @@
 #include <map>
 #include <set>
 
-#include "platform/run_files.h"
+#include "platform/host/run_files.h"
 #include "tests/e2e/run_program.h"
 
 namespace {

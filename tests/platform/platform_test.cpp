@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/backend.h"
-#include "platform/pads.h"
-#include "platform/platform.h"
-#include "platform/script.h"
+#include "platform/backends/backend.h"
+#include "platform/backends/pads.h"
+#include "platform/pc/platform.h"
+#include "platform/automation/script.h"
 #include "tests/scratch_directory.h"
 
 namespace fs = std::filesystem;

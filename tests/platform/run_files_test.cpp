@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/run_files.h"
+#include "platform/host/run_files.h"
 #include "tests/scratch_directory.h"
 
 namespace fs = std::filesystem;

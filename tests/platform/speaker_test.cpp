@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sound_output.h"
+#include "platform/backends/sound_output.h"
 
 using platform::detail::Speaker;
 

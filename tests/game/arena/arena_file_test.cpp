@@ -11,7 +11,7 @@
 #include "common/random.h"
 #include "game/arena/arena_build.h"
 #include "game/startup/options.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 #include "tests/game/arena/bank_fixture.h"
 #include "tests/scratch_directory.h"
 

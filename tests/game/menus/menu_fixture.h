@@ -22,8 +22,8 @@
 #include "game/weapons/pools.h"
 #include "game/worms/keyboard.h"
 #include "game/worms/worm.h"
-#include "platform/backend.h"
-#include "platform/platform.h"
+#include "platform/backends/backend.h"
+#include "platform/pc/platform.h"
 #include "tests/common/arena_fixture.h"
 
 class MenuFixture : public ArenaFixture {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/render/status.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 #include "tests/game/round/whole_game.h"
 
 namespace fs = std::filesystem;

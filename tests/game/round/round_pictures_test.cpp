@@ -12,7 +12,7 @@
 #include "game/arena/arena_build.h"
 #include "game/render/palette.h"
 #include "game/weapons/tables.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 #include "tests/game/worms/game_fixture.h"
 
 namespace {

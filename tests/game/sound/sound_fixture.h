@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/platform.h"
-#include "platform/sound_blaster.h"
+#include "platform/pc/platform.h"
+#include "platform/pc/sound_blaster.h"
 
 inline void startSoundMachine() {
     static bool started = false;

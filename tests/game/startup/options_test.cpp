@@ -7,7 +7,7 @@
 
 #include "common/random.h"
 #include "game/startup/options.h"
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 #include "tests/scratch_directory.h"
 
 namespace fs = std::filesystem;

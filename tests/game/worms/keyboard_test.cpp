@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/platform.h"
+#include "platform/backends/backend.h"
+#include "platform/pc/platform.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/keymap.h"
+#include "platform/pc/keymap.h"
 
 namespace platform::detail {
 

@@ -13,13 +13,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/backend.h"
-#include "platform/cp437.h"
-#include "platform/keymap.h"
+#include "platform/backends/backend.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/keymap.h"
 #include "platform/net/session.h"
-#include "platform/platform.h"
-#include "platform/sound_output.h"
-#include "platform/text_font.h"
+#include "platform/pc/platform.h"
+#include "platform/backends/sound_output.h"
+#include "platform/pc/text_font.h"
 
 namespace platform {
 

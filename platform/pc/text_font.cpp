@@ -1,6 +1,6 @@
 // The font of the text screen: 8 x 16 cells as a VGA text mode of the period shows them, drawn
 // for this program (the printable ASCII characters and the few Nordic letters of the key names).
-#include "platform/text_font.h"
+#include "platform/pc/text_font.h"
 
 #include <cstring>
 #include <string_view>

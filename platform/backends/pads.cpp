@@ -1,10 +1,10 @@
-#include "platform/pads.h"
+#include "platform/backends/pads.h"
 
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/backend.h"
-#include "platform/platform.h"
+#include "platform/backends/backend.h"
+#include "platform/pc/platform.h"
 
 namespace platform {
 

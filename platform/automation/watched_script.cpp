@@ -4,7 +4,7 @@
 // the window) or change the volume.
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 
 namespace platform::detail {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace platform {
 

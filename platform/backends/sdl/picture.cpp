@@ -1,4 +1,4 @@
-#include "platform/sdl/picture.h"
+#include "platform/backends/sdl/picture.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 
 namespace platform::detail {
 

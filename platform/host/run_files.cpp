@@ -1,10 +1,10 @@
-#include "platform/run_files.h"
+#include "platform/host/run_files.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/files_directory.h"
-#include "platform/platform.h"
+#include "platform/host/files_directory.h"
+#include "platform/pc/platform.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/recording.h"
+#include "platform/automation/recording.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/backend.h"
-#include "platform/files_directory.h"
-#include "platform/platform.h"
+#include "platform/backends/backend.h"
+#include "platform/host/files_directory.h"
+#include "platform/pc/platform.h"
 
 namespace platform {
 

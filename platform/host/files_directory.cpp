@@ -1,5 +1,5 @@
 // The files directory: where the banks are found and where the player's files are kept.
-#include "platform/files_directory.h"
+#include "platform/host/files_directory.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,10 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 #ifndef GRUBO_INSTALL_DATADIR
-#define GRUBO_INSTALL_DATADIR "/usr/local/share/grubo"
+#error "the build gives the installed data directory (GRUBO_INSTALL_DATADIR)"
 #endif
 
 namespace platform {

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/run_files.h"
+#include "platform/host/run_files.h"
 
 namespace platform {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backend.h"
-#include "platform/files_directory.h"
-#include "platform/pads.h"
-#include "platform/script.h"
+#include "platform/backends/backend.h"
+#include "platform/host/files_directory.h"
+#include "platform/backends/pads.h"
+#include "platform/automation/script.h"
 
 namespace platform::detail {
 namespace {

@@ -6,7 +6,7 @@
 // keeps the card's registers whole between the two; it is never held while the interrupt
 // handler runs or while the back end's audio is started or stopped, so neither side can wait on
 // the other in a circle.
-#include "platform/sound_blaster.h"
+#include "platform/pc/sound_blaster.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +16,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/pc/platform.h"
 
 namespace platform {
 

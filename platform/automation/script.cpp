@@ -1,13 +1,13 @@
-#include "platform/script.h"
+#include "platform/automation/script.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/backend.h"
-#include "platform/keymap.h"
-#include "platform/pads.h"
+#include "platform/backends/backend.h"
+#include "platform/pc/keymap.h"
+#include "platform/backends/pads.h"
 
 namespace platform::detail {
 namespace {

@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/cp437.h"
-#include "platform/pads.h"
-#include "platform/sdl/audio_device.h"
-#include "platform/sdl/picture.h"
-#include "platform/sound_output.h"
+#include "platform/backends/backend.h"
+#include "platform/pc/cp437.h"
+#include "platform/backends/pads.h"
+#include "platform/backends/sdl/audio_device.h"
+#include "platform/backends/sdl/picture.h"
+#include "platform/backends/sound_output.h"
 
 namespace platform::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sound_output.h"
+#include "platform/backends/sound_output.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 
 namespace platform::detail {
 

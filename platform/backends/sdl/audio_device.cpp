@@ -1,4 +1,4 @@
-#include "platform/sdl/audio_device.h"
+#include "platform/backends/sdl/audio_device.h"
 
 #include <cstdio>
 #include <vector>

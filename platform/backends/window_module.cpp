@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/backends/backend.h"
 
 namespace platform::detail {
 

@@ -1,14 +1,14 @@
 // Usage, version and the refusal of unknown `--` options.
-#include "platform/usage.h"
+#include "platform/host/usage.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/files_directory.h"
+#include "platform/host/files_directory.h"
 
 #ifndef GRUBO_VERSION
-#define GRUBO_VERSION "unknown"
+#error "the build gives the version (GRUBO_VERSION)"
 #endif
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace platform {
 namespace {
