@@ -4,7 +4,6 @@
 
 #include "common/files.h"
 #include "common/random.h"
-#include "platform/host/files_directory.h"
 
 uint8_t* sprites16 = nullptr;
 uint8_t* sprites7 = nullptr;

@@ -6,7 +6,6 @@
 #include "common/random.h"
 #include "common/sprite_bank.h"
 #include "editor/editor.h"
-#include "platform/host/files_directory.h"
 
 namespace editor {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/sound/mixer.h"
-#include "platform/host/files_directory.h"
 #include "platform/pc/platform.h"
 
 SoundHandle soundTable[soundCount + 1];

@@ -1,3 +1,6 @@
+// platform/automation: input scripts and recordings, which stand in for a person at the keyboard.
+// Called by the back ends (which play scripts) and the PC (which records); never by the game.
+//
 // Input scripts: one event per line, "TICK VERB ARGS", read by the headless back end and written
 // by the recorder so that any session can be replayed exactly.
 //

@@ -1,3 +1,7 @@
+// platform/backends: the window (sdl/) and headless (headless/) back ends, behind this interface
+// that the PC's parts call; a back end hands its input to the PC through the detail functions
+// below and never calls the game.
+//
 // What the two back ends (window and headless) provide to the common machine code. Everything
 // else of the machine (ports, interrupts, console, memory, files) is the same for both.
 #pragma once

@@ -1,3 +1,7 @@
+// platform/host: the Linux side of the machine, the files the DOS way, the files directory, PNG
+// pictures and the usage texts. Called by the PC's parts, the automation, online play and the
+// programs' main(); it calls nothing above it.
+//
 // Where the programs find their banks and keep the player's files.
 //
 // The current directory is used as it is when it holds a bank (tests, replays, a directory of
@@ -33,12 +37,7 @@ std::string filesDirectory();
 const std::string& startDirectory();
 std::string startPath(const std::string& path);
 
-// Where a bank (grubo.chr, GRUBO.SND) is read from: the start directory first, then next to the
-// program (bin/../share/grubo installed, data/ in the build tree), then the installed share
-// directory. When it is nowhere, says once on standard error which file is missing, where it was
-// looked for and how to get it, and returns the name as it was (whose opening then fails as
-// before). Code that runs without settleFilesDirectory (a unit test) reads the name as given.
-std::string findBank(const std::string& name);
+// findBank, where a bank is read from, is one of the PC's file services (platform/pc/platform.h).
 
 // The directories findBank looks in after the start directory, in order (for the usage text).
 std::vector<std::string> bankDirectories();

@@ -1,3 +1,6 @@
+// platform/net: online play, the packets, messages, the link and the session. Called by the PC's
+// parts and the back ends; the game never calls it.
+//
 // Online play: two programs in lockstep. Both consume one merged stream of key events, tick by
 // tick, so the whole run (menus and rounds alike) is the same on both machines. The machine calls
 // in here; the game never knows it is online.

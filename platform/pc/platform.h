@@ -1,7 +1,11 @@
+// platform/pc: the PC the two programs see, and the only part of the platform the game and the
+// editor call (their main() aside, which also sets up the host's files directory).
+//
 // The machine the two programs run on: the few services of the PC and its operating system that
 // the game and the editor use, behind one interface. Two back ends stand behind it: a window with
 // keyboard, mouse and sound, and a headless one with a virtual clock and scripted input for tests,
-// replays and benchmarks. Game code never talks to the host directly.
+// replays and benchmarks. Game code never talks to the host directly: the PC's parts (this folder)
+// call the host (platform/host), a back end (platform/backends) and online play (platform/net).
 #pragma once
 
 #include <cstddef>
@@ -207,6 +211,13 @@ void audioStop();
 
 // A name that does not exist as written is found case-insensitively in its directory.
 std::string resolveFileName(const std::string& name);
+
+// Where a bank (grubo.chr, GRUBO.SND) is read from: the start directory first, then next to the
+// program (bin/../share/grubo installed, data/ in the build tree), then the installed share
+// directory. When it is nowhere, says once on standard error which file is missing, where it was
+// looked for and how to get it, and returns the name as it was (whose opening then fails as
+// before). Code that runs without settleFilesDirectory (a unit test) reads the name as given.
+std::string findBank(const std::string& name);
 
 // The name with its ASCII letters in upper case, as DOS compares names.
 std::string upperCase(std::string name);

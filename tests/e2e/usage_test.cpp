@@ -62,3 +62,16 @@ TEST(Usage, WithoutADisplayTheGameEndsAtOnceSayingSo) {
         EXPECT_LT(took, std::chrono::seconds(2)) << name;
     }
 }
+
+// The banks' last place is the data directory the build was configured to install into: a
+// program copied where nothing lies beside it names that directory among those it looked in.
+TEST(Usage, TheCompiledInDataDirectoryIsTheConfiguredOne) {
+    Scratch s("usage-datadir", false);
+    std::filesystem::create_directories(s / "bin");
+    std::filesystem::copy_file(program("grubo"), s / "bin" / "grubo");
+    const auto help = s.shell("env XDG_DATA_HOME='" + (s / "xdg").string() + "' '" + (s / "bin" / "grubo").string() +
+                              "' --help");
+    ASSERT_EQ(help.exitCode, 0) << help.err;
+    const std::string configured = std::string(GRUBO_INSTALL_PREFIX) + "/share/grubo";
+    EXPECT_NE(help.out.find(configured + "."), std::string::npos) << help.out;
+}

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "tests/net/net_session.h"
+#include "tests/platform/net/net_session.h"
 
 using namespace net_test;
 
