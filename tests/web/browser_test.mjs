@@ -1,0 +1,209 @@
+// The browser test of the web page: Debian's chromium, headless, driven by playwright-core, loads
+// the page from a server of this test on 127.0.0.1 and plays the input scripts beside this file in
+// it. Every picture a script takes must hash the same as the native headless run of the same
+// script (its PNG files decoded to the same PPM bytes). Then: the files those runs saved are in the
+// page after a reload, byte for byte the native ones; the page answers real keys; no page error
+// reaches the console; the page's files stay within their size; the first frame comes within
+// 300 ms; a CPU-against-CPU tick in the page costs at most twice the native one.
+//
+// node tests/web/browser_test.mjs BUILD   (BUILD holds the native programs and web/, as `make web` leaves them)
+// The browser is GRUBO_CHROMIUM, else chromium on PATH, else /usr/bin/chromium. Screenshots of the
+// page and the report go to BUILD/web-test/.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { gzipSync } from 'node:zlib';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { hashBytes, pictureHash, ppmToPng } from './picture_hash.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const build = path.resolve(process.argv[2] || 'build');
+const webDir = path.join(build, 'web');
+const outDir = path.join(build, 'web-test');
+fs.rmSync(outDir, { recursive: true, force: true });
+fs.mkdirSync(outDir, { recursive: true });
+
+const settings = { GRUBO_CLOCK: '12:00:00.00', GRUBO_MAX_TICKS: '100000' };
+// The sessions in the order they run, in one files directory (natively) and one browser profile.
+const sessions = [
+  { name: 'game_session', program: 'grubo', page: 'index.html', args: [] },
+  { name: 'cpu_round', program: 'grubo', page: 'index.html', args: ['/R1', '/R2'] },
+  { name: 'editor_session', program: 'grubolev', page: 'editor.html', args: [] },
+];
+const limits = { gzippedBytes: 1.5 * 1024 * 1024, firstFrameMs: 300, cpuTickRatio: 2 };
+
+const failures = [];
+const check = (ok, what) => {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+};
+
+// ---- the native headless runs ----
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'grubo-web-test-'));
+const nativeShots = path.join(scratch, 'shots'), nativeHome = path.join(scratch, 'home');
+fs.mkdirSync(nativeShots);
+const native = {};
+for (const s of sessions) {
+  const started = process.hrtime.bigint();
+  const run = spawnSync(path.join(build, s.program), s.args, {
+    cwd: nativeShots,
+    env: { ...process.env, ...settings, GRUBO_HEADLESS: '1', GRUBO_SCRIPT: path.join(here, s.name + '.txt'), XDG_DATA_HOME: nativeHome },
+    encoding: 'latin1',
+  });
+  const ms = Number(process.hrtime.bigint() - started) / 1e6;
+  const shots = fs.readFileSync(path.join(here, s.name + '.txt'), 'latin1').split('\n')
+    .map((l) => l.match(/^(\d+) shot (\S+)/)).filter(Boolean).map((m) => ({ name: m[2], tick: Number(m[1]) }));
+  for (const shot of shots) shot.hash = pictureHash(path.join(nativeShots, shot.name));
+  native[s.name] = { exit: run.status, ms, shots };
+  check(run.status === 0, `native ${s.name}: exit code ${run.status}`);
+}
+const nativeFiles = path.join(nativeHome, 'grubo');
+
+// ---- the server ----
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.txt': 'text/plain' };
+const server = createServer((request, response) => {
+  const url = new URL(request.url, 'http://127.0.0.1');
+  const [root, rest] = url.pathname.startsWith('/scripts/') ? [here, url.pathname.slice(9)] : [webDir, url.pathname.slice(1) || 'index.html'];
+  const file = path.join(root, path.normalize(rest).replace(/^(\.\.[/\\])+/, ''));
+  if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+  response.end(fs.readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// ---- the browser ----
+function findChromium() {
+  if (process.env.GRUBO_CHROMIUM) return process.env.GRUBO_CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    return '/usr/bin/chromium';
+  }
+}
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'grubo-web-profile-'));
+const browser = await chromium.launchPersistentContext(profile, {
+  executablePath: findChromium(),
+  headless: true,
+  chromiumSandbox: process.geteuid() !== 0,
+  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+  viewport: { width: 960, height: 720 },
+});
+const page = browser.pages()[0] || await browser.newPage();
+const pageErrors = [];
+page.on('pageerror', (e) => pageErrors.push('page error: ' + e.message));
+page.on('console', (m) => { if (m.type() === 'error') pageErrors.push('console error: ' + m.text()); });
+
+const query = (s) => new URLSearchParams([['script', '/scripts/' + s.name + '.txt'], ...Object.entries(settings),
+  ...s.args.map((a) => ['arg', a])]).toString();
+const ended = () => page.waitForFunction(() => window.grubo && ['ended', 'failed'].includes(grubo.state) && !grubo.syncing,
+  null, { timeout: 240000, polling: 50 });
+
+const web = {};
+for (const s of sessions) {
+  await page.goto(`${origin}/${s.page}?${query(s)}&keepPictures=1`);
+  await ended();
+  const result = await page.evaluate(() => ({ state: grubo.state, exit: grubo.exitCode, shots: grubo.shots,
+    ticks: grubo.ticks, computeMs: grubo.computeMs, firstFrameMs: grubo.firstFrameMs }));
+  web[s.name] = result;
+  check(result.state === 'ended' && result.exit === 0, `page ${s.name}: ended with exit code ${result.exit} (${result.state})`);
+  const expected = native[s.name].shots;
+  check(result.shots.length === expected.length, `page ${s.name}: ${result.shots.length} pictures, native ${expected.length}`);
+  for (let i = 0; i < expected.length; ++i) {
+    const got = result.shots[i] || {};
+    const same = got.name === expected[i].name && got.tick === expected[i].tick && got.hash === expected[i].hash;
+    check(same, `page ${s.name}: ${expected[i].name} at tick ${expected[i].tick}: page ${got.hash} native ${expected[i].hash}`);
+    if (!same && got.ppm) fs.writeFileSync(path.join(outDir, 'page_' + got.name), ppmToPng(Buffer.from(got.ppm, 'base64')));
+  }
+}
+
+// ---- the files survive a reload; the page plays on real keys ----
+const started = Date.now();
+await page.goto(`${origin}/index.html`);
+await page.waitForFunction(() => window.grubo && grubo.firstFrameMs !== null, null, { timeout: 10000, polling: 10 });
+const firstFrameMs = await page.evaluate(() => grubo.firstFrameMs);
+const kept = await page.evaluate(() => Object.fromEntries(grubo.files().map((n) => [n, Array.from(grubo.readFile(n))])));
+const expectedFiles = fs.readdirSync(nativeFiles).sort();
+check(JSON.stringify(Object.keys(kept).sort()) === JSON.stringify(expectedFiles),
+  `after a reload the page holds ${Object.keys(kept).sort().join(' ')}; native ${expectedFiles.join(' ')}`);
+for (const name of expectedFiles) {
+  const mine = kept[name] ? hashBytes(Buffer.from(kept[name])) : 'none';
+  check(mine === hashBytes(fs.readFileSync(path.join(nativeFiles, name))), `after a reload ${name} is the native run's, byte for byte`);
+}
+check(expectedFiles.includes('WEBSET.dat') && expectedFiles.includes('WEBLEV.lev'), 'the saved option set and arena are among them');
+
+const ticksNow = () => page.evaluate(() => grubo.ticks);
+await page.waitForFunction(() => grubo.log.some((l) => l.startsWith('Press any key')), null, { timeout: 10000 });
+const before = await ticksNow();
+await page.waitForTimeout(1000);
+const paced = (await ticksNow()) - before;
+check(paced >= 60 && paced <= 80, `the page keeps the 70 Hz clock: ${paced} ticks in a second`);
+await page.keyboard.press('Space');
+await page.waitForTimeout(2000);
+await page.screenshot({ path: path.join(outDir, 'menu.png') });
+await page.keyboard.press('Enter');  // "New Game"
+await page.waitForTimeout(1500);
+for (const key of ['KeyR', 'KeyR', 'ControlLeft', 'ArrowUp', 'ControlRight']) {
+  await page.keyboard.press(key);
+  await page.waitForTimeout(120);
+}
+await page.waitForTimeout(1500);
+await page.keyboard.down('KeyG');
+await page.keyboard.down('ArrowLeft');
+await page.waitForTimeout(700);
+await page.keyboard.up('KeyG');
+await page.keyboard.up('ArrowLeft');
+await page.waitForTimeout(300);
+await page.screenshot({ path: path.join(outDir, 'round.png') });
+const shownHash = async () => hashBytes(Buffer.from(await page.evaluate(() => {
+  const c = document.getElementById('screen');
+  return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+})));
+const roundPicture = await shownHash();
+await page.keyboard.press('Escape');
+await page.waitForTimeout(1500);
+check(roundPicture !== await shownHash(), 'Esc in a round, pressed in the browser, brings the menu back');
+await page.keyboard.press('Escape');
+await page.keyboard.press('Enter');  // "Quit"
+await page.waitForFunction(() => grubo.state === 'ended', null, { timeout: 10000 }).catch(() => {});
+check(await page.evaluate(() => grubo.state === 'ended' && grubo.exitCode === 0), 'Quit in the menu ends the page\'s program with code 0');
+
+await browser.close();
+server.close();
+
+// ---- what was measured ----
+check(pageErrors.length === 0, `no page error in the console${pageErrors.length ? ': ' + pageErrors.join(' | ') : ''}`);
+const pageFiles = fs.readdirSync(webDir).filter((n) => fs.statSync(path.join(webDir, n)).isFile());
+const sizes = pageFiles.map((n) => ({ name: n, bytes: fs.statSync(path.join(webDir, n)).size, gzipped: gzipSync(fs.readFileSync(path.join(webDir, n)), { level: 9 }).length }));
+const gzipped = sizes.reduce((a, f) => a + f.gzipped, 0);
+check(gzipped <= limits.gzippedBytes, `the page's files are ${(gzipped / 1024).toFixed(0)} KB gzipped (at most ${limits.gzippedBytes / 1024} KB)`);
+check(firstFrameMs <= limits.firstFrameMs, `first frame ${firstFrameMs.toFixed(0)} ms after the page's start (at most ${limits.firstFrameMs})`);
+const cpu = web.cpu_round, nativeCpu = native.cpu_round;
+const nativeTickMs = nativeCpu.ms / cpu.ticks, pageTickMs = cpu.computeMs / cpu.ticks;
+check(pageTickMs <= limits.cpuTickRatio * nativeTickMs,
+  `a CPU-against-CPU tick: page ${(pageTickMs * 1000).toFixed(0)} us, native ${(nativeTickMs * 1000).toFixed(0)} us (${(pageTickMs / nativeTickMs).toFixed(2)}x, at most ${limits.cpuTickRatio}x)`);
+
+const report = {
+  sessions: Object.fromEntries(sessions.map((s) => [s.name, { pictures: native[s.name].shots.length, ticks: web[s.name].ticks,
+    nativeMs: Math.round(native[s.name].ms), pageComputeMs: Math.round(web[s.name].computeMs) }])),
+  firstFrameMs, loadToScreenshotsMs: Date.now() - started, gzippedBytes: gzipped, sizes,
+  cpuTick: { pageUs: pageTickMs * 1000, nativeUs: nativeTickMs * 1000, ratio: pageTickMs / nativeTickMs },
+  screenshots: [path.join(outDir, 'menu.png'), path.join(outDir, 'round.png')],
+  failures,
+};
+fs.writeFileSync(path.join(outDir, 'report.json'), JSON.stringify(report, null, 2) + '\n');
+console.log(`report: ${path.join(outDir, 'report.json')}; screenshots: ${report.screenshots.join(' ')}`);
+fs.rmSync(scratch, { recursive: true, force: true });
+fs.rmSync(profile, { recursive: true, force: true });
+if (failures.length) {
+  console.log(`${failures.length} check(s) failed`);
+  process.exit(1);
+}
+console.log('the web page passes');
