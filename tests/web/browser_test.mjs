@@ -4,7 +4,8 @@
 // script (its PNG files decoded to the same PPM bytes). Then: the files those runs saved are in the
 // page after a reload, byte for byte the native ones; the page answers real keys; no page error
 // reaches the console; the page's files stay within their size; the first frame comes within
-// 300 ms; a CPU-against-CPU tick in the page costs at most twice the native one.
+// 300 ms; a CPU-against-CPU tick in the page costs at most twice the native one (both measured
+// between two pictures of the round).
 //
 // node tests/web/browser_test.mjs BUILD   (BUILD holds the native programs and web/, as `make web` leaves them)
 // The browser is GRUBO_CHROMIUM, else chromium on PATH, else /usr/bin/chromium. Screenshots of the
@@ -61,6 +62,21 @@ for (const s of sessions) {
   check(run.status === 0, `native ${s.name}: exit code ${run.status}`);
 }
 const nativeFiles = path.join(nativeHome, 'grubo');
+
+// A CPU-against-CPU tick natively: the time of the cpu_round run up to the round's last picture
+// less the time up to its first, the best of three runs of each, over the ticks between.
+const speedFrom = 'cpu1.png', speedTo = 'cpu4.png';
+const tickOf = (name) => native.cpu_round.shots.find((s) => s.name === name).tick;
+const timeUpTo = (tick) => Math.min(...[0, 1, 2].map(() => {
+  const started = process.hrtime.bigint();
+  spawnSync(path.join(build, 'grubo'), ['/R1', '/R2'], {
+    cwd: nativeShots,
+    env: { ...process.env, ...settings, GRUBO_MAX_TICKS: String(tick), GRUBO_HEADLESS: '1',
+           GRUBO_SCRIPT: path.join(here, 'cpu_round.txt'), XDG_DATA_HOME: path.join(scratch, 'speed') },
+  });
+  return Number(process.hrtime.bigint() - started) / 1e6;
+}));
+const nativeTickMs = (timeUpTo(tickOf(speedTo)) - timeUpTo(tickOf(speedFrom))) / (tickOf(speedTo) - tickOf(speedFrom));
 
 // ---- the server ----
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.txt': 'text/plain' };
@@ -120,7 +136,8 @@ for (const s of sessions) {
     const got = result.shots[i] || {};
     const same = got.name === expected[i].name && got.tick === expected[i].tick && got.hash === expected[i].hash;
     check(same, `page ${s.name}: ${expected[i].name} at tick ${expected[i].tick}: page ${got.hash} native ${expected[i].hash}`);
-    if (!same && got.ppm) fs.writeFileSync(path.join(outDir, 'page_' + got.name), ppmToPng(Buffer.from(got.ppm, 'base64')));
+    const picture = same ? null : await page.evaluate((i) => grubo.picture(i), i);
+    if (picture) fs.writeFileSync(path.join(outDir, 'page_' + expected[i].name), ppmToPng(Buffer.from(picture, 'base64')));
   }
 }
 
@@ -150,7 +167,7 @@ await page.waitForTimeout(2000);
 await page.screenshot({ path: path.join(outDir, 'menu.png') });
 await page.keyboard.press('Enter');  // "New Game"
 await page.waitForTimeout(1500);
-for (const key of ['KeyR', 'KeyR', 'ControlLeft', 'ArrowUp', 'ControlRight']) {
+for (const key of ['KeyR', 'ControlLeft', 'ArrowUp', 'ControlRight']) {  // both players to "Ready", and Fire
   await page.keyboard.press(key);
   await page.waitForTimeout(120);
 }
@@ -170,8 +187,9 @@ const roundPicture = await shownHash();
 await page.keyboard.press('Escape');
 await page.waitForTimeout(1500);
 check(roundPicture !== await shownHash(), 'Esc in a round, pressed in the browser, brings the menu back');
-await page.keyboard.press('Escape');
-await page.keyboard.press('Enter');  // "Quit"
+await page.keyboard.press('Escape');  // to "Quit"
+await page.waitForTimeout(300);
+await page.keyboard.press('Enter');
 await page.waitForFunction(() => grubo.state === 'ended', null, { timeout: 10000 }).catch(() => {});
 check(await page.evaluate(() => grubo.state === 'ended' && grubo.exitCode === 0), 'Quit in the menu ends the page\'s program with code 0');
 
@@ -185,8 +203,8 @@ const sizes = pageFiles.map((n) => ({ name: n, bytes: fs.statSync(path.join(webD
 const gzipped = sizes.reduce((a, f) => a + f.gzipped, 0);
 check(gzipped <= limits.gzippedBytes, `the page's files are ${(gzipped / 1024).toFixed(0)} KB gzipped (at most ${limits.gzippedBytes / 1024} KB)`);
 check(firstFrameMs <= limits.firstFrameMs, `first frame ${firstFrameMs.toFixed(0)} ms after the page's start (at most ${limits.firstFrameMs})`);
-const cpu = web.cpu_round, nativeCpu = native.cpu_round;
-const nativeTickMs = nativeCpu.ms / cpu.ticks, pageTickMs = cpu.computeMs / cpu.ticks;
+const shotOf = (name) => web.cpu_round.shots.find((s) => s.name === name);
+const pageTickMs = (shotOf(speedTo).computeMs - shotOf(speedFrom).computeMs) / (tickOf(speedTo) - tickOf(speedFrom));
 check(pageTickMs <= limits.cpuTickRatio * nativeTickMs,
   `a CPU-against-CPU tick: page ${(pageTickMs * 1000).toFixed(0)} us, native ${(nativeTickMs * 1000).toFixed(0)} us (${(pageTickMs / nativeTickMs).toFixed(2)}x, at most ${limits.cpuTickRatio}x)`);
 

@@ -9,9 +9,10 @@
 // window.grubo tells a test (or the curious) what the program did:
 //   state        'loading', 'running', 'ended' or 'failed'
 //   exitCode     the program's exit code once it ended
-//   shots        [{name, hash, tick}] for each picture taken (a script's `shot`): hash is the
-//                64-bit hash (16 hex digits) of the picture as a binary PPM; with keepPictures=1
-//                also ppm, the picture itself in base64
+//   shots        [{name, hash, tick, computeMs}] for each picture taken (a script's `shot`): hash
+//                is the 64-bit hash (16 hex digits) of the picture as a binary PPM, computeMs the
+//                time spent running the program until then; with keepPictures=1, picture(i) gives
+//                the i-th picture itself (the PPM, in base64)
 //   firstFrameMs the time from the page's start to its first frame, in ms
 //   ticks, computeMs  the ticks of the clock so far and the time spent running them (not waiting)
 //   log          what the program wrote (standard output and standard error), line by line
@@ -28,11 +29,15 @@ var Module = (function () {
   const status = document.getElementById('status');
   let image = null;
 
+  // keepPictures=1 keeps each picture itself, for a test to look at a difference (grubo.picture).
+  const keepPictures = params.get('keepPictures') === '1', pictures = [];
+  let reportedAt = performance.now();
   const grubo = {
     state: 'loading', exitCode: null, syncing: false, shots: [], firstFrameMs: null, ticks: 0, computeMs: 0, log: [],
     scripted: params.has('script'),
     files: () => FS.readdir(filesDirectory).filter((n) => FS.isFile(FS.stat(filesDirectory + '/' + n).mode)),
     readFile: (name) => FS.readFile(filesDirectory + '/' + name),
+    picture: (i) => (pictures[i] ? btoa(Array.from(pictures[i], (b) => String.fromCharCode(b)).join('')) : null),
   };
   window.grubo = grubo;
 
@@ -326,12 +331,13 @@ var Module = (function () {
     ticksDone(ticks, computeMs) {
       grubo.ticks = ticks;
       grubo.computeMs = computeMs;
+      reportedAt = performance.now();
     },
     pictureTaken(name, hash, ppm, tick) {
-      const shot = { name, hash, tick };
-      // keepPictures=1 keeps each picture itself (a PPM, base64), for a test to look at a difference.
-      if (params.get('keepPictures') === '1') shot.ppm = btoa(Array.from(ppm, (b) => String.fromCharCode(b)).join(''));
-      grubo.shots.push(shot);
+      // The time spent running the program up to this picture (since the back end's last word).
+      const computeMs = grubo.computeMs + performance.now() - reportedAt;
+      grubo.shots.push({ name, hash, tick, computeMs });
+      if (keepPictures) pictures.push(ppm.slice());
     },
     programEnds() {
       if (audio) audio.close();

@@ -63,12 +63,13 @@ add_custom_target(web_banks ALL DEPENDS ${GRUBO_WEB_OUTPUT}/grubo.data ${GRUBO_W
 set(WEB_LINK_OPTIONS -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency','UTF8ToString']"
-    ${GRUBO_WEB_LINK_OPTIONS})
+    --js-library ${WEB_DIR}/library.js ${GRUBO_WEB_LINK_OPTIONS})
 
 function(grubo_web_program target main page title)
   add_executable(${target} ${main})
   target_link_libraries(${target} PRIVATE ${ARGN})
   target_link_options(${target} PRIVATE ${WEB_LINK_OPTIONS})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/library.js)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${page} SUFFIX .js
                         RUNTIME_OUTPUT_DIRECTORY ${GRUBO_WEB_OUTPUT})
   set(PAGE_SCRIPT ${page}.js)

@@ -150,6 +150,7 @@ private:
         emscripten_sleep(milliseconds > 0 ? unsigned(std::lround(milliseconds)) : 0);
         lastYield_ = emscripten_get_now();
         waitedMs_ += lastYield_ - before;
+        pageTicks(double(tickCounter), computeMs());
     }
 
     void pump() {
