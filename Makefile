@@ -27,6 +27,7 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) web-test
 
 # The programs, the banks, desktop entries and an icon under PREFIX (DESTDIR is honoured). It
 # installs what `make` built and builds nothing itself when there is a build, so `sudo make
@@ -87,7 +88,7 @@ clean:
 # The web page: the game (index.html) and the editor (editor.html), built with emscripten in
 # WEB_BUILD, their files put into $(BUILD)/web/ with the banks of the native build. serve-web
 # serves them on 127.0.0.1:WEB_PORT; web-test plays the browser test of tests/web/.
-WEB_BUILD ?= build-web
+WEB_BUILD ?= $(BUILD)-web
 WEB_PORT ?= 8070
 web: build
 	@scripts/install-deps web
@@ -101,4 +102,4 @@ serve-web: web
 
 web-test: web
 	@cd tests/web && npm ci --no-audit --no-fund --silent
-	node tests/web/browser_test.mjs $(BUILD)
+	@node tests/web/browser_test.mjs $(BUILD)

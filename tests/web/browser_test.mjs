@@ -2,9 +2,10 @@
 // the page from a server of this test on 127.0.0.1 and plays the input scripts beside this file in
 // it. Every picture a script takes must hash the same as the native headless run of the same
 // script (its PNG files decoded to the same PPM bytes). Then: the files those runs saved are in the
-// page after a reload, byte for byte the native ones; the page answers real keys; no page error
+// page after a reload, byte for byte the native ones; the page answers real keys and keeps its
+// 70 Hz clock; no page error
 // reaches the console; the page's files stay within their size; the first frame comes within
-// 300 ms; a CPU-against-CPU tick in the page costs at most twice the native one (both measured
+// 300 ms; the speakers play after the first key; a gamepad steers; a CPU-against-CPU tick in the page costs at most twice the native one (both measured
 // between two pictures of the round).
 //
 // node tests/web/browser_test.mjs BUILD   (BUILD holds the native programs and web/, as `make web` leaves them)
@@ -30,8 +31,8 @@ fs.mkdirSync(outDir, { recursive: true });
 const settings = { GRUBO_CLOCK: '12:00:00.00', GRUBO_MAX_TICKS: '100000' };
 // The sessions in the order they run, in one files directory (natively) and one browser profile.
 const sessions = [
-  { name: 'game_session', program: 'grubo', page: 'index.html', args: [] },
   { name: 'cpu_round', program: 'grubo', page: 'index.html', args: ['/R1', '/R2'] },
+  { name: 'game_session', program: 'grubo', page: 'index.html', args: [] },
   { name: 'editor_session', program: 'grubolev', page: 'editor.html', args: [] },
 ];
 const limits = { gzippedBytes: 1.5 * 1024 * 1024, firstFrameMs: 300, cpuTickRatio: 2 };
@@ -64,10 +65,10 @@ for (const s of sessions) {
 const nativeFiles = path.join(nativeHome, 'grubo');
 
 // A CPU-against-CPU tick natively: the time of the cpu_round run up to the round's last picture
-// less the time up to its first, the best of three runs of each, over the ticks between.
+// less the time up to its first, the best of five runs of each, over the ticks between.
 const speedFrom = 'cpu1.png', speedTo = 'cpu4.png';
 const tickOf = (name) => native.cpu_round.shots.find((s) => s.name === name).tick;
-const timeUpTo = (tick) => Math.min(...[0, 1, 2].map(() => {
+const timeUpTo = (tick) => Math.min(...[0, 1, 2, 3, 4].map(() => {
   const started = process.hrtime.bigint();
   spawnSync(path.join(build, 'grubo'), ['/R1', '/R2'], {
     cwd: nativeShots,
@@ -122,7 +123,7 @@ const query = (s) => new URLSearchParams([['script', '/scripts/' + s.name + '.tx
 const ended = () => page.waitForFunction(() => window.grubo && ['ended', 'failed'].includes(grubo.state) && !grubo.syncing,
   null, { timeout: 240000, polling: 50 });
 
-const web = {};
+const web = {}, speedRuns = [];
 for (const s of sessions) {
   await page.goto(`${origin}/${s.page}?${query(s)}&keepPictures=1`);
   await ended();
@@ -138,6 +139,16 @@ for (const s of sessions) {
     check(same, `page ${s.name}: ${expected[i].name} at tick ${expected[i].tick}: page ${got.hash} native ${expected[i].hash}`);
     const picture = same ? null : await page.evaluate((i) => grubo.picture(i), i);
     if (picture) fs.writeFileSync(path.join(outDir, 'page_' + expected[i].name), ppmToPng(Buffer.from(picture, 'base64')));
+  }
+  if (s.name === 'cpu_round') {
+    // The page's CPU-against-CPU tick: this run and two more up to the round's last picture, the
+    // best of them. The runs that stop there save nothing, so the sessions after see this run's files.
+    speedRuns.push(result.shots);
+    for (let i = 0; i < 2; ++i) {
+      await page.goto(`${origin}/index.html?${query(s)}&GRUBO_MAX_TICKS=${tickOf(speedTo)}`);
+      await ended();
+      speedRuns.push(await page.evaluate(() => grubo.shots));
+    }
   }
 }
 
@@ -178,7 +189,13 @@ await page.waitForTimeout(700);
 await page.keyboard.up('KeyG');
 await page.keyboard.up('ArrowLeft');
 await page.waitForTimeout(300);
+await page.keyboard.press('ControlLeft');  // both fire
+await page.keyboard.press('ControlRight');
+await page.waitForTimeout(1500);
 await page.screenshot({ path: path.join(outDir, 'round.png') });
+const sound = await page.evaluate(() => grubo.sound);
+check(sound.state === 'running' && sound.sent > 0 && sound.played > 0 && sound.peak > 0,
+  `the speakers play from the first key on: ${JSON.stringify(sound)}`);
 const shownHash = async () => hashBytes(Buffer.from(await page.evaluate(() => {
   const c = document.getElementById('screen');
   return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
@@ -193,6 +210,23 @@ await page.keyboard.press('Enter');
 await page.waitForFunction(() => grubo.state === 'ended', null, { timeout: 10000 }).catch(() => {});
 check(await page.evaluate(() => grubo.state === 'ended' && grubo.exitCode === 0), 'Quit in the menu ends the page\'s program with code 0');
 
+
+// A gamepad, as the browser's Gamepad API shows one: Back is Enter, which ends "Press any key...".
+await page.addInitScript(() => {
+  const pad = { id: 'Test pad (standard)', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+  window.testPad = pad;
+  Object.defineProperty(navigator, 'getGamepads', { value: () => [pad, null, null, null] });
+});
+await page.goto(`${origin}/index.html`);
+await page.waitForFunction(() => window.grubo && grubo.log.some((l) => l.startsWith('Press any key')), null, { timeout: 10000 });
+await page.waitForTimeout(300);
+await page.evaluate(() => { testPad.buttons[8] = { pressed: true, value: 1 }; });
+await page.waitForTimeout(300);
+await page.evaluate(() => { testPad.buttons[8] = { pressed: false, value: 0 }; });
+await page.waitForTimeout(1500);
+check(await page.evaluate(() => document.getElementById('screen').width === 320), 'a gamepad\'s Back (Enter) takes the page from "Press any key..." to the menu');
+
 await browser.close();
 server.close();
 
@@ -203,8 +237,10 @@ const sizes = pageFiles.map((n) => ({ name: n, bytes: fs.statSync(path.join(webD
 const gzipped = sizes.reduce((a, f) => a + f.gzipped, 0);
 check(gzipped <= limits.gzippedBytes, `the page's files are ${(gzipped / 1024).toFixed(0)} KB gzipped (at most ${limits.gzippedBytes / 1024} KB)`);
 check(firstFrameMs <= limits.firstFrameMs, `first frame ${firstFrameMs.toFixed(0)} ms after the page's start (at most ${limits.firstFrameMs})`);
-const shotOf = (name) => web.cpu_round.shots.find((s) => s.name === name);
-const pageTickMs = (shotOf(speedTo).computeMs - shotOf(speedFrom).computeMs) / (tickOf(speedTo) - tickOf(speedFrom));
+const pageTickMs = Math.min(...speedRuns.map((shots) => {
+  const shotOf = (name) => shots.find((s) => s.name === name);
+  return (shotOf(speedTo).computeMs - shotOf(speedFrom).computeMs) / (tickOf(speedTo) - tickOf(speedFrom));
+}));
 check(pageTickMs <= limits.cpuTickRatio * nativeTickMs,
   `a CPU-against-CPU tick: page ${(pageTickMs * 1000).toFixed(0)} us, native ${(nativeTickMs * 1000).toFixed(0)} us (${(pageTickMs / nativeTickMs).toFixed(2)}x, at most ${limits.cpuTickRatio}x)`);
 

@@ -11,6 +11,10 @@ class GruboSpeakers extends AudioWorkletProcessor {
     this.chunks = [];
     this.queued = 0;
     this.offset = 0;
+    // What was played, told to the page now and then: samples, and the loudest of them.
+    this.played = 0;
+    this.peak = 0;
+    this.untilReport = options.processorOptions.rate / 4;
     this.port.onmessage = (e) => {
       const chunk = e.data;
       if (this.queued > this.longest) return;
@@ -29,7 +33,12 @@ class GruboSpeakers extends AudioWorkletProcessor {
     while (i < out.length && this.chunks.length) {
       const chunk = this.chunks[0];
       const n = Math.min(out.length - i, chunk.length - this.offset);
-      for (let k = 0; k < n; ++k) out[i + k] = chunk[this.offset + k] / 32768;
+      for (let k = 0; k < n; ++k) {
+        const v = chunk[this.offset + k];
+        out[i + k] = v / 32768;
+        if (Math.abs(v) > this.peak) this.peak = Math.abs(v);
+      }
+      this.played += n;
       i += n;
       this.offset += n;
       this.queued -= n;
@@ -39,6 +48,11 @@ class GruboSpeakers extends AudioWorkletProcessor {
       }
     }
     out.fill(0, i);
+    this.untilReport -= out.length;
+    if (this.untilReport <= 0) {
+      this.untilReport += sampleRate / 4;
+      this.port.postMessage({ played: this.played, peak: this.peak });
+    }
     for (let c = 1; c < outputs[0].length; ++c) outputs[0][c].set(out);
     return true;
   }

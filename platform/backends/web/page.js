@@ -17,6 +17,8 @@
 //   ticks, computeMs  the ticks of the clock so far and the time spent running them (not waiting)
 //   log          what the program wrote (standard output and standard error), line by line
 //   files()      the names of the player's files; readFile(name) gives one's bytes
+//   sound        the speakers: rate, state of the audio context, samples sent to it, samples
+//                played and the loudest of them (they start on the first key or click)
 //   syncing      true while the player's files are being written to the browser's storage
 'use strict';
 
@@ -33,7 +35,7 @@ var Module = (function () {
   const keepPictures = params.get('keepPictures') === '1', pictures = [];
   let reportedAt = performance.now();
   const grubo = {
-    state: 'loading', exitCode: null, syncing: false, shots: [], firstFrameMs: null, ticks: 0, computeMs: 0, log: [],
+    state: 'loading', exitCode: null, syncing: false, sound: { rate: 0, state: 'off', sent: 0, played: 0, peak: 0 }, shots: [], firstFrameMs: null, ticks: 0, computeMs: 0, log: [],
     scripted: params.has('script'),
     files: () => FS.readdir(filesDirectory).filter((n) => FS.isFile(FS.stat(filesDirectory + '/' + n).mode)),
     readFile: (name) => FS.readFile(filesDirectory + '/' + name),
@@ -212,11 +214,16 @@ var Module = (function () {
         if (audio !== context) return;
         const node = new AudioWorkletNode(context, 'grubo-speakers', { processorOptions: { rate }, outputChannelCount: [1] });
         node.connect(context.destination);
-        speakers = (samples) => node.port.postMessage(samples);
+        node.port.onmessage = (e) => Object.assign(grubo.sound, e.data);
+        speakers = (samples) => {
+          node.port.postMessage(samples);
+          grubo.sound.sent += samples.length;
+        };
         say('');
       }, (e) => console.warn('no AudioWorklet for the speakers:', e));
     }
-    context.resume();
+    context.resume().then(() => { grubo.sound.state = context.state; });
+    grubo.sound.rate = context.sampleRate;
   }
 
   // ---- the player's files, kept in the browser (IndexedDB) ----

@@ -19,7 +19,10 @@ list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/backends/sdl/.*")
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/backends/window_module\\.cpp$")
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/host/png\\.cpp$")
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/net/link\\.cpp$")
-add_library(grubo_platform STATIC ${PLATFORM_SOURCES})
+add_library(grubo_platform STATIC ${PLATFORM_SOURCES} ${WEB_DIR}/memory_copy.c)
+set_property(SOURCE ${WEB_DIR}/memory_copy.c APPEND PROPERTY COMPILE_OPTIONS -msimd128)
+# The link without a network has the fields of link.h that only the ENet link uses.
+set_property(SOURCE ${WEB_DIR}/no_link.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-unused-private-field)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/host/files_directory.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              GRUBO_INSTALL_DATADIR="${WEB_BANKS_PATH}")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/host/usage.cpp APPEND PROPERTY COMPILE_DEFINITIONS

@@ -66,7 +66,9 @@ public:
         ++tickCounter;
         if (scripted_) {
             // A script runs on the virtual clock: as fast as the page goes, back to the browser
-            // now and then so that it shows the picture and stays responsive.
+            // now and then so that it shows the picture and stays responsive. Looking at the
+            // clock and the events costs, so that is every few ticks.
+            if (shownOnce_ && tickCounter % scriptedLookEvery != 0) return;
             pump();
             if (!shownOnce_ || emscripten_get_now() - lastYield_ > scriptedSlice) yieldToPage(0);
             return;
@@ -129,6 +131,7 @@ public:
 private:
     // A script's run hands the browser back at least this often (ms).
     static constexpr double scriptedSlice = 30;
+    static constexpr uint64_t scriptedLookEvery = 8;
 
     double computeMs() const { return emscripten_get_now() - started_ - waitedMs_; }
 
