@@ -3,7 +3,8 @@
 // it. Every picture a script takes must hash the same as the native headless run of the same
 // script (its PNG files decoded to the same PPM bytes). Then: the files those runs saved are in the
 // page after a reload, byte for byte the native ones; the page answers real keys and keeps its
-// 70 Hz clock; no page error
+// 70 Hz clock; a recording made in the page replays natively to the same pictures; an arena
+// imported from the disk stays; the editor digs with the real mouse; no page error
 // reaches the console; the page's files stay within their size; the first frame comes within
 // 300 ms; the speakers play after the first key; a gamepad steers; a CPU-against-CPU tick in the page costs at most twice the native one (both measured
 // between two pictures of the round).
@@ -125,7 +126,9 @@ const ended = () => page.waitForFunction(() => window.grubo && ['ended', 'failed
 
 const web = {}, speedRuns = [];
 for (const s of sessions) {
-  await page.goto(`${origin}/${s.page}?${query(s)}&keepPictures=1`);
+  // The game session is recorded in the page, to be downloaded and replayed natively below.
+  const record = s.name === 'game_session' ? '&GRUBO_RECORD=game.rec' : '';
+  await page.goto(`${origin}/${s.page}?${query(s)}&keepPictures=1${record}`);
   await ended();
   const result = await page.evaluate(() => ({ state: grubo.state, exit: grubo.exitCode, shots: grubo.shots,
     ticks: grubo.ticks, computeMs: grubo.computeMs, firstFrameMs: grubo.firstFrameMs }));
@@ -139,6 +142,11 @@ for (const s of sessions) {
     check(same, `page ${s.name}: ${expected[i].name} at tick ${expected[i].tick}: page ${got.hash} native ${expected[i].hash}`);
     const picture = same ? null : await page.evaluate((i) => grubo.picture(i), i);
     if (picture) fs.writeFileSync(path.join(outDir, 'page_' + expected[i].name), ppmToPng(Buffer.from(picture, 'base64')));
+  }
+  if (record) {
+    await page.focus('#download');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.selectOption('#download', { label: 'game.rec' })]);
+    await download.saveAs(path.join(scratch, 'game.rec'));
   }
   if (s.name === 'cpu_round') {
     // The page's CPU-against-CPU tick: this run and two more up to the round's last picture, the
@@ -166,6 +174,33 @@ for (const name of expectedFiles) {
   check(mine === hashBytes(fs.readFileSync(path.join(nativeFiles, name))), `after a reload ${name} is the native run's, byte for byte`);
 }
 check(expectedFiles.includes('WEBSET.dat') && expectedFiles.includes('WEBLEV.lev'), 'the saved option set and arena are among them');
+
+// The recording the page made replays natively to the same pictures.
+const replayDir = path.join(scratch, 'replay');
+fs.mkdirSync(replayDir);
+fs.writeFileSync(path.join(replayDir, 'game.rec'), fs.readFileSync(path.join(scratch, 'game.rec'), 'latin1') +
+  native.game_session.shots.map((shot) => `${shot.tick} shot ${shot.name}\n`).join(''), 'latin1');
+const replay = spawnSync(path.join(build, 'grubo'), ['--replay', 'game.rec'], {
+  cwd: replayDir, env: { ...process.env, GRUBO_HEADLESS: '1', XDG_DATA_HOME: path.join(scratch, 'replay-home') }, encoding: 'latin1' });
+check(replay.status === 0, `the page's recording replays natively: exit code ${replay.status} ${replay.stderr.trim().split('\n').pop()}`);
+const replayed = native.game_session.shots.map((shot) => fs.existsSync(path.join(replayDir, shot.name)) ? pictureHash(path.join(replayDir, shot.name)) : 'none');
+check(JSON.stringify(replayed) === JSON.stringify(web.game_session.shots.map((shot) => shot.hash)),
+  `the replay's pictures are the page's: ${replayed.join(' ')}`);
+
+// An arena from the player's disk joins the files and stays after a reload; a file named unlike
+// an arena or option set is refused.
+const arena = fs.readFileSync(path.join(nativeFiles, 'WEBLEV.lev'));
+await page.setInputFiles('#importFile', [{ name: 'IMPORT.lev', mimeType: 'application/octet-stream', buffer: arena },
+  { name: 'much-too-long.lev', mimeType: 'application/octet-stream', buffer: arena }]);
+await page.waitForFunction(() => grubo.files().includes('IMPORT.lev') && !grubo.syncing, null, { timeout: 5000 }).catch(() => {});
+await page.waitForTimeout(200);
+await page.reload();
+await page.waitForFunction(() => window.grubo && grubo.state === 'running', null, { timeout: 10000 });
+const afterImport = await page.evaluate(() => grubo.files());
+check(afterImport.includes('IMPORT.lev') && !afterImport.includes('much-too-long.lev'),
+  `an imported arena stays after a reload, a badly named one is refused: ${afterImport.join(' ')}`);
+check(hashBytes(Buffer.from(await page.evaluate(() => Array.from(grubo.readFile('IMPORT.lev'))))) === hashBytes(arena),
+  'the imported arena is the file, byte for byte');
 
 const ticksNow = () => page.evaluate(() => grubo.ticks);
 await page.waitForFunction(() => grubo.log.some((l) => l.startsWith('Press any key')), null, { timeout: 10000 });
@@ -210,6 +245,27 @@ await page.keyboard.press('Enter');
 await page.waitForFunction(() => grubo.state === 'ended', null, { timeout: 10000 }).catch(() => {});
 check(await page.evaluate(() => grubo.state === 'ended' && grubo.exitCode === 0), 'Quit in the menu ends the page\'s program with code 0');
 
+
+// The editor on the real mouse: the left button held while moving digs a trail.
+await page.goto(`${origin}/editor.html`);
+await page.waitForFunction(() => window.grubo && grubo.state === 'running' && grubo.ticks > 20, null, { timeout: 10000 });
+const box = await page.locator('#screen').boundingBox();
+const at = (x, y) => [box.x + box.width * x / 640, box.y + box.height * y / 200];
+await page.mouse.move(...at(320, 100));
+await page.waitForTimeout(300);
+const untouched = await shownHash();
+await page.mouse.down();
+for (let i = 1; i <= 20; ++i) {
+  await page.mouse.move(...at(320 + 8 * i, 100 + 2 * i));
+  await page.waitForTimeout(20);
+}
+await page.mouse.up();
+await page.mouse.move(...at(320, 100));
+await page.waitForTimeout(300);
+check(untouched !== await shownHash(), 'the editor digs where the real mouse drags');
+await page.keyboard.press('Escape');
+await page.waitForFunction(() => grubo.state === 'ended', null, { timeout: 10000 }).catch(() => {});
+check(await page.evaluate(() => grubo.state === 'ended' && grubo.exitCode === 0), 'Esc ends the editor\'s page with code 0');
 
 // A gamepad, as the browser's Gamepad API shows one: Back is Enter, which ends "Press any key...".
 await page.addInitScript(() => {

@@ -278,7 +278,8 @@ var Module = (function () {
   const download = document.getElementById('download');
   function downloadable() {
     const names = grubo.files().filter((n) => !n.startsWith('.')).map((n) => filesDirectory + '/' + n);
-    const record = ENV.GRUBO_RECORD;
+    // A relative GRUBO_RECORD is in the start directory, the root of the page's file system.
+    const record = ENV.GRUBO_RECORD && (ENV.GRUBO_RECORD.startsWith('/') ? ENV.GRUBO_RECORD : '/' + ENV.GRUBO_RECORD);
     if (record && FS.analyzePath(record).exists) names.push(record);
     return names;
   }
