@@ -88,11 +88,15 @@ soak: deps
 	  ../soak/grubo_soak --frames $(SOAK_FRAMES) --jobs $(SOAK_JOBS) --seed $(SOAK_SEED)
 
 # The Debian package build/grubo_VERSION_ARCH.deb, made by CPack from a build of its own in
-# build-deb/ (prefix /usr, programs in /usr/games, the system's shared libraries, no tests).
+# build-deb/ (prefix /usr, programs in /usr/games, the system's shared libraries, no tests), with
+# the hardening flags Debian builds its packages with (dpkg-buildflags).
 DEB_BUILD ?= build-deb
 deb:
 	@scripts/install-deps deb
-	@[ -f $(DEB_BUILD)/CMakeCache.txt ] || cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	@[ -f $(DEB_BUILD)/CMakeCache.txt ] || \
+	  CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DGRUBO_SHARED_LIBRARIES=ON \
 	  -DGRUBO_TESTS=OFF -DGRUBO_DEBIAN_PACKAGE=ON $(CMAKE_FLAGS)
 	@cmake --build $(DEB_BUILD) -j $(JOBS) --target player
