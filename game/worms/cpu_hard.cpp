@@ -539,8 +539,10 @@ int hardCpuWeaponPreferences(uint8_t* weapons) {
 
 void updateHardCpuPlayer(int i) {
     Memory& m = memory[i];
-    // A new game starts its frame count again: what was planned belongs to the old arena.
-    if (!m.started || frameCounter < m.lastFrame) {
+    // A new game starts its frame count again at 1: what was planned belongs to the old arena. The
+    // count also goes from 65535 to 0 in a long game, which is no new game.
+    const bool nextFrame = frameCounter == uint16_t(m.lastFrame + 1);
+    if (!m.started || (!nextFrame && (frameCounter < m.lastFrame || frameCounter == 1))) {
         m = Memory{};
         m.started = true;
         m.bestAim = -1;
