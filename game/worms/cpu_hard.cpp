@@ -58,13 +58,18 @@ constexpr int standingFightFrames = 420;
 // and another slot taken, so its controls come back whatever the shot does.
 constexpr int steerFrames = 160;
 constexpr int slotHysteresis = 8;
-constexpr int escapeFrames = 30;
-constexpr int escapeKinds = 3;  // the rope up and over, digging up, backing off with a jump
+constexpr int escapeFrames = 45;
+// The rope up and over, digging up, backing off with a jump, the rope along the longest open line.
+constexpr int escapeKinds = 4;
+constexpr int ropeEscape = 3;
 constexpr int straightUp = 64;
 // A fight that does the other worm no harm for this long (a shot that misses after all, an aim
 // that cannot settle) gives way to the plan for a while.
 constexpr int fruitlessFight = 150;
-constexpr int fightPauseFrames = 200;
+constexpr int fightPauseFrames = 60;
+constexpr int keepAwayWhileLoading = 160;
+constexpr int keepAwayWhenCareful = 160;
+constexpr int carefulHealth = 60;
 
 struct Field {
     uint16_t distance[mapCells];
@@ -290,6 +295,10 @@ int terrainAhead(const Worm& w, int a) {
 // ---------------------------------------------------------------------------------------------
 // Goals by game type.
 
+// With its last life in Deathmatch (a death ends the game) it keeps its distance and its own
+// blasts further off.
+bool lastLife(const Worm& w) { return options.gameType == gameDeathmatch && w.lives <= 1; }
+
 struct Goal {
     int x, y;
     bool fight;  // shoot at the other worm when a shot would hit
@@ -319,6 +328,17 @@ Goal chooseGoal(int i) {
     const int ox = wormPixelX(other), oy = wormPixelY(other);
     const int apart = distance(me, my, ox, oy);
     Goal hunt{ox, oy, true};
+    // Reloading with the other close by: keep away until there is something to fire (it fires
+    // at whatever comes within its range).
+    const bool reloading = w.currentSlot >= 1 && w.currentSlot <= slotCount && w.loaded[w.currentSlot] != 1;
+    // On its last life, or hurt, it keeps out of the other's reach all the time, firing from afar.
+    const bool careful = lastLife(w) || (options.gameType == gameDeathmatch && w.health < carefulHealth);
+    const int keepAway = careful ? keepAwayWhenCareful : reloading ? keepAwayWhileLoading : 0;
+    if (other.alive && apart < keepAway && !w.carryingFlag && !(options.gameType == gameOfTag && itWorm != i)) {
+        Goal g{0, 0, !reloading};
+        fleePoint(other, g.x, g.y);
+        return g;
+    }
     switch (options.gameType) {
     case gameOfTag: {
         // The marked worm's clock runs: while it is us, the other must die; while it is the other,
@@ -353,9 +373,6 @@ Goal chooseGoal(int i) {
 
 // ---------------------------------------------------------------------------------------------
 // Shooting.
-
-// With its last life in Deathmatch (a death ends the game) it keeps its own blasts further off.
-bool lastLife(const Worm& w) { return options.gameType == gameDeathmatch && w.lives <= 1; }
 
 // A shot that hits the other worm, straight or through dirt it digs, without its blast (where it
 // first meets the dirt, or the worm) reaching us.
@@ -473,6 +490,24 @@ void throwRope(const Worm& w, int a, Keys& k) {
     }
 }
 
+// The direction (never straight down) with the longest run of open pixels from the worm, on the
+// side of the way to go when two are as long: where a rope pulls a wedged worm out.
+int openestDirection(const Worm& w, int towardX) {
+    int best = straightUp, bestRun = -1;
+    for (int a = 8; a < directionCount; a += 8) {
+        const DirectionVector& d = directionVectors[a];
+        int run = 0;
+        while (run < 120) {
+            const int px = fixedInt(wrapAdd(w.x, wrapMul(d.x, run + 6))), py = fixedInt(wrapAdd(w.y, wrapMul(d.y, run + 6)));
+            if (solidAt(px, py)) break;
+            run += 2;
+        }
+        const bool wanted = (a > straightUp) == (towardX >= 0);
+        if (run * 2 + wanted > bestRun) bestRun = run * 2 + wanted, best = a;
+    }
+    return best;
+}
+
 void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     const Worm& w = worms[i];
     const int x = wormPixelX(w), y = wormPixelY(w);
@@ -482,7 +517,10 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     if (w.ropeOut) {
         ++m.ropeFrames;
         const int hx = fixedInt(w.hookX), hy = fixedInt(w.hookY);
-        const bool useful = hy < y - 3 && distance(x, y, hx, hy) > 12 && dy < 6;
+        // A rope thrown to get loose pulls wherever it holds.
+        const bool loosening = m.escapeLeft > 0 && m.escapeKind == ropeEscape;
+        if (m.escapeLeft > 0) --m.escapeLeft;
+        const bool useful = (hy < y - 3 && dy < 6) || loosening ? distance(x, y, hx, hy) > 12 : false;
         if ((w.ropeAnchored && (!useful || m.ropeFrames > ropePullFrames)) ||
             (!w.ropeAnchored && m.ropeFrames > hookFlightFrames)) {
             press(k, actionJump);  // lets go
@@ -514,6 +552,10 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
         const int upAndOver = dx >= 0 ? straightUp + 20 : straightUp - 20;
         if (m.escapeKind == 0 && m.ropeCooldown == 0) {
             throwRope(w, upAndOver, k);
+            return;
+        }
+        if (m.escapeKind == ropeEscape && m.ropeCooldown == 0) {
+            throwRope(w, openestDirection(w, dx), k);
             return;
         }
         if (m.escapeKind == 1) {
