@@ -1,5 +1,6 @@
 #include "game/worms/cpu_hard.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/arena.h"
@@ -686,11 +687,14 @@ ShotForecast forecastShot(int i, int weapon, int aim, int maxSteps) {
         if ((solidAt(nx, ny) || ny >= arenaHeight - 1) && t.bounce == 0) {
             // Dirt ahead: the first shot ends here, and the ones after dig on, while the magazine
             // lasts; rock and the arena's edge end every one of them.
+            // A step of a fast shot passes over several pixels of it at once.
+            const int32_t fastest = std::max(std::abs(vx), std::abs(vy));
+            const int stepPixels = fastest >> 16 > 1 ? fastest >> 16 : 1;
             if (!isInsideArena(nx, ny) || ny >= arenaHeight - 1 || !diggableSet.contains(arenaPixel(nx, ny)) ||
-                dirtLeft <= 0)
+                dirtLeft < stepPixels)
                 return f;
-            --dirtLeft;
-            ++f.dirtCrossed;
+            dirtLeft -= stepPixels;
+            f.dirtCrossed += stepPixels;
             inDirt = true;
         } else if (!solidAt(nx, ny)) {
             vy = wrapAdd(vy, t.gravity);
