@@ -116,17 +116,27 @@ int cellCentreY(int cell) {
 }
 
 void measureTerrain() {
+    // One look-up a pixel, the counts of a cell's rock and dirt packed in one sum (rock counts
+    // 64, dirt 1; a cell has 36 pixels): the whole arena is read at every plan, and this keeps
+    // one frame's thinking short.
+    uint8_t weight[256];
+    for (int c = 0; c < 256; ++c)
+        weight[c] = rockSet.contains(uint8_t(c)) ? 64 : diggableSet.contains(uint8_t(c)) ? 1 : 0;
+    static uint16_t sums[mapCells];
+    for (uint16_t& sum : sums) sum = 0;
+    for (int y = 0; y < arenaHeight; ++y) {
+        const uint8_t* line = arena.rows[y];
+        uint16_t* rowSums = sums + (y / cellSize) * mapColumns;
+        for (int column = 0, x = 0; column < mapColumns; ++column) {
+            uint16_t sum = 0;
+            for (const int end = std::min(x + cellSize, arenaWidth); x < end; ++x) sum = uint16_t(sum + weight[line[x]]);
+            rowSums[column] = uint16_t(rowSums[column] + sum);
+        }
+    }
     for (int row = 0; row < mapRows; ++row) {
         for (int column = 0; column < mapColumns; ++column) {
-            int rock = 0, dirt = 0;
-            for (int y = row * cellSize; y < row * cellSize + cellSize && y < arenaHeight; ++y) {
-                const uint8_t* line = arena.rows[y];
-                for (int x = column * cellSize; x < column * cellSize + cellSize && x < arenaWidth; ++x) {
-                    const uint8_t c = line[x];
-                    if (rockSet.contains(c)) ++rock;
-                    else if (diggableSet.contains(c)) ++dirt;
-                }
-            }
+            const int sum = sums[row * mapColumns + column];
+            const int rock = sum / 64, dirt = sum % 64;
             uint8_t cost = openCost;
             if (rock >= rockPixelsBlocking) cost = blockedCell;
             else if (dirt >= dirtPixelsCosting) cost = dirtCost;
