@@ -161,7 +161,6 @@ for (const s of sessions) {
 }
 
 // ---- the files survive a reload; the page plays on real keys ----
-const started = Date.now();
 await page.goto(`${origin}/index.html`);
 await page.waitForFunction(() => window.grubo && grubo.firstFrameMs !== null, null, { timeout: 10000, polling: 10 });
 const firstFrameMs = await page.evaluate(() => grubo.firstFrameMs);
@@ -273,6 +272,8 @@ await page.addInitScript(() => {
                 buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
   window.testPad = pad;
   Object.defineProperty(navigator, 'getGamepads', { value: () => [pad, null, null, null] });
+  // And a browser without AudioWorklet, whose speakers are the page's fallback.
+  Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined });
 });
 await page.goto(`${origin}/index.html`);
 await page.waitForFunction(() => window.grubo && grubo.log.some((l) => l.startsWith('Press any key')), null, { timeout: 10000 });
@@ -282,6 +283,10 @@ await page.waitForTimeout(300);
 await page.evaluate(() => { testPad.buttons[8] = { pressed: false, value: 0 }; });
 await page.waitForTimeout(1500);
 check(await page.evaluate(() => document.getElementById('screen').width === 320), 'a gamepad\'s Back (Enter) takes the page from "Press any key..." to the menu');
+await page.keyboard.press('ShiftLeft');
+await page.waitForTimeout(1000);
+const fallback = await page.evaluate(() => grubo.sound);
+check(fallback.state === 'running' && fallback.sent > 0 && fallback.played > 0, `without AudioWorklet the speakers play all the same: ${JSON.stringify(fallback)}`);
 
 await browser.close();
 server.close();
@@ -292,7 +297,10 @@ const pageFiles = fs.readdirSync(webDir).filter((n) => fs.statSync(path.join(web
 const sizes = pageFiles.map((n) => ({ name: n, bytes: fs.statSync(path.join(webDir, n)).size, gzipped: gzipSync(fs.readFileSync(path.join(webDir, n)), { level: 9 }).length }));
 const gzipped = sizes.reduce((a, f) => a + f.gzipped, 0);
 check(gzipped <= limits.gzippedBytes, `the page's files are ${(gzipped / 1024).toFixed(0)} KB gzipped (at most ${limits.gzippedBytes / 1024} KB)`);
-check(firstFrameMs <= limits.firstFrameMs, `first frame ${firstFrameMs.toFixed(0)} ms after the page's start (at most ${limits.firstFrameMs})`);
+// The first load of all (an empty profile: nothing cached) and a reload.
+const coldFirstFrameMs = web[sessions[0].name].firstFrameMs;
+check(coldFirstFrameMs <= limits.firstFrameMs && firstFrameMs <= limits.firstFrameMs,
+  `first frame ${coldFirstFrameMs.toFixed(0)} ms after the page's first start, ${firstFrameMs.toFixed(0)} ms after a reload (at most ${limits.firstFrameMs})`);
 const pageTickMs = Math.min(...speedRuns.map((shots) => {
   const shotOf = (name) => shots.find((s) => s.name === name);
   return (shotOf(speedTo).computeMs - shotOf(speedFrom).computeMs) / (tickOf(speedTo) - tickOf(speedFrom));
@@ -303,7 +311,7 @@ check(pageTickMs <= limits.cpuTickRatio * nativeTickMs,
 const report = {
   sessions: Object.fromEntries(sessions.map((s) => [s.name, { pictures: native[s.name].shots.length, ticks: web[s.name].ticks,
     nativeMs: Math.round(native[s.name].ms), pageComputeMs: Math.round(web[s.name].computeMs) }])),
-  firstFrameMs, loadToScreenshotsMs: Date.now() - started, gzippedBytes: gzipped, sizes,
+  firstFrameMs: { firstLoad: coldFirstFrameMs, reload: firstFrameMs }, gzippedBytes: gzipped, sizes,
   cpuTick: { pageUs: pageTickMs * 1000, nativeUs: nativeTickMs * 1000, ratio: pageTickMs / nativeTickMs },
   screenshots: [path.join(outDir, 'menu.png'), path.join(outDir, 'round.png')],
   failures,

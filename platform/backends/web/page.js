@@ -221,9 +221,48 @@ var Module = (function () {
         };
         say('');
       }, (e) => console.warn('no AudioWorklet for the speakers:', e));
+    } else {
+      speakers = scriptProcessorSpeakers(context, rate);
     }
     context.resume().then(() => { grubo.sound.state = context.state; });
     grubo.sound.rate = context.sampleRate;
+  }
+
+  // Where a page has no AudioWorklet (served over plain http from another machine), the same
+  // queue (audio_worklet.js) on the page's own thread.
+  function scriptProcessorSpeakers(context, rate) {
+    const perTick = rate / 70, cushion = Math.round(perTick * 3), longest = Math.round(perTick * 8);
+    let chunks = [], queued = 0, offset = 0;
+    const node = context.createScriptProcessor(1024, 0, 1);
+    node.onaudioprocess = (e) => {
+      const out = e.outputBuffer.getChannelData(0);
+      let i = 0;
+      while (i < out.length && chunks.length) {
+        const chunk = chunks[0], n = Math.min(out.length - i, chunk.length - offset);
+        for (let k = 0; k < n; ++k) out[i + k] = chunk[offset + k] / 32768;
+        i += n;
+        offset += n;
+        queued -= n;
+        grubo.sound.played += n;
+        if (offset === chunk.length) {
+          chunks.shift();
+          offset = 0;
+        }
+      }
+      out.fill(0, i);
+    };
+    node.connect(context.destination);
+    say('');
+    return (samples) => {
+      grubo.sound.sent += samples.length;
+      if (queued > longest) return;
+      if (queued === 0) {
+        chunks.push(new Int16Array(cushion));
+        queued += cushion;
+      }
+      chunks.push(samples);
+      queued += samples.length;
+    };
   }
 
   // ---- the player's files, kept in the browser (IndexedDB) ----
