@@ -207,6 +207,17 @@ const before = await ticksNow();
 await page.waitForTimeout(1000);
 const paced = (await ticksNow()) - before;
 check(paced >= 60 && paced <= 80, `the page keeps the 70 Hz clock: ${paced} ticks in a second`);
+// Full screen on the button, and Alt+Enter back (the program never sees that Enter).
+const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+await page.click('#fullscreen');
+await page.waitForTimeout(300);
+const byButton = await fullScreen();
+await page.keyboard.down('AltLeft');
+await page.keyboard.press('Enter');
+await page.keyboard.up('AltLeft');
+await page.waitForTimeout(300);
+check(byButton && !await fullScreen() && await page.evaluate(() => document.getElementById('screen').width === 640),
+  'the button fills the screen, Alt+Enter gives it back, and "Press any key..." never saw that Enter');
 await page.keyboard.press('Space');
 await page.waitForTimeout(2000);
 await page.screenshot({ path: path.join(outDir, 'menu.png') });
