@@ -9,7 +9,7 @@ FILES_DIR ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/grubo
 MAKEFLAGS += --no-print-directory
 
 .PHONY: build build-all run test deps configure install uninstall sprites sounds docs bench fuzz soak clean deb
-.PHONY: web serve-web web-test
+.PHONY: web serve-web web-test web-bench
 
 # A player's build: the programs, the window module, the banks, the icons and the manual pages.
 build: deps configure
@@ -128,3 +128,9 @@ serve-web: web
 web-test: web
 	@cd tests/web && npm ci --no-audit --no-fund --silent
 	@node tests/web/browser_test.mjs $(BUILD)
+
+# The browser test with its times held to their goals: the first frame, the clock's pace, the
+# CPU-against-CPU tick against the native one.
+web-bench: web
+	@cd tests/web && npm ci --no-audit --no-fund --silent
+	@node tests/web/browser_test.mjs $(BUILD) --bench

@@ -2,14 +2,16 @@
 // the page from a server of this test on 127.0.0.1 and plays the input scripts beside this file in
 // it. Every picture a script takes must hash the same as the native headless run of the same
 // script (its PNG files decoded to the same PPM bytes). Then: the files those runs saved are in the
-// page after a reload, byte for byte the native ones; the page answers real keys and keeps its
-// 70 Hz clock; a recording made in the page replays natively to the same pictures; an arena
-// imported from the disk stays; the editor digs with the real mouse; no page error
-// reaches the console; the page's files stay within their size; the first frame comes within
-// 300 ms; the speakers play after the first key; a gamepad steers; a CPU-against-CPU tick in the page costs at most twice the native one (both measured
-// between two pictures of the round).
+// page after a reload, byte for byte the native ones; a recording made in the page replays natively
+// to the same pictures; an arena imported from the disk stays; the page answers real keys, the
+// editor digs with the real mouse, a gamepad steers, the speakers play after the first key; no page
+// error reaches the console; the page's files stay within their size. It measures the time to the
+// first frame (goal: at most 300 ms), the pace of the page's clock (70 ticks a second) and a
+// CPU-against-CPU tick in the page against the native one (goal: at most twice; both between two
+// pictures of the round).
 //
-// node tests/web/browser_test.mjs BUILD   (BUILD holds the native programs and web/, as `make web` leaves them)
+// node tests/web/browser_test.mjs BUILD [--bench]   (BUILD holds the native programs and web/, as
+// `make web` leaves them; --bench also holds the times to their goals)
 // The browser is GRUBO_CHROMIUM, else chromium on PATH, else /usr/bin/chromium. Screenshots of the
 // page and the report go to BUILD/web-test/.
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -42,6 +44,13 @@ const failures = [];
 const check = (ok, what) => {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
+};
+// Times are measured and reported; only a benchmark run (--bench, make web-bench) holds them to
+// their goals, as a test never fails on a time.
+const benchmark = process.argv.includes('--bench');
+const measured = (ok, what) => {
+  if (benchmark) check(ok, what);
+  else console.log(`time ${what}`);
 };
 
 // ---- the native headless runs ----
@@ -206,7 +215,7 @@ await page.waitForFunction(() => grubo.log.some((l) => l.startsWith('Press any k
 const before = await ticksNow();
 await page.waitForTimeout(1000);
 const paced = (await ticksNow()) - before;
-check(paced >= 60 && paced <= 80, `the page keeps the 70 Hz clock: ${paced} ticks in a second`);
+measured(paced >= 60 && paced <= 80, `the page keeps the 70 Hz clock: ${paced} ticks in a second`);
 // Full screen on the button, and Alt+Enter back (the program never sees that Enter).
 const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
 await page.click('#fullscreen');
@@ -310,13 +319,13 @@ const gzipped = sizes.reduce((a, f) => a + f.gzipped, 0);
 check(gzipped <= limits.gzippedBytes, `the page's files are ${(gzipped / 1024).toFixed(0)} KB gzipped (at most ${limits.gzippedBytes / 1024} KB)`);
 // The first load of all (an empty profile: nothing cached) and a reload.
 const coldFirstFrameMs = web[sessions[0].name].firstFrameMs;
-check(coldFirstFrameMs <= limits.firstFrameMs && firstFrameMs <= limits.firstFrameMs,
+measured(coldFirstFrameMs <= limits.firstFrameMs && firstFrameMs <= limits.firstFrameMs,
   `first frame ${coldFirstFrameMs.toFixed(0)} ms after the page's first start, ${firstFrameMs.toFixed(0)} ms after a reload (at most ${limits.firstFrameMs})`);
 const pageTickMs = Math.min(...speedRuns.map((shots) => {
   const shotOf = (name) => shots.find((s) => s.name === name);
   return (shotOf(speedTo).computeMs - shotOf(speedFrom).computeMs) / (tickOf(speedTo) - tickOf(speedFrom));
 }));
-check(pageTickMs <= limits.cpuTickRatio * nativeTickMs,
+measured(pageTickMs <= limits.cpuTickRatio * nativeTickMs,
   `a CPU-against-CPU tick: page ${(pageTickMs * 1000).toFixed(0)} us, native ${(nativeTickMs * 1000).toFixed(0)} us (${(pageTickMs / nativeTickMs).toFixed(2)}x, at most ${limits.cpuTickRatio}x)`);
 
 const report = {
