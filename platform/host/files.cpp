@@ -214,11 +214,11 @@ void removeStaleTemporaryFiles() {
     std::vector<std::string> stale;
     while (dirent* e = readdir(d)) {
         const std::string name = e->d_name;
-        // The name goes on after the number ("-NAME"); another run still writing it keeps it.
+        // ".grubo-save-PID-NAME". Another run still writing it keeps it; one of this process's
+        // number was left by an earlier process of the same number.
         const long pid = processInName(name, temporaryPrefix);
-        if (name.size() > sizeof temporaryPrefix && pid > 0 && (pid == long(getpid()) || processEnded(pid)) &&
-            name.find('-', sizeof temporaryPrefix - 1) != std::string::npos)
-            stale.push_back(name);
+        const bool named = name.find('-', sizeof temporaryPrefix - 1) != std::string::npos;
+        if (pid > 0 && named && (pid == long(getpid()) || processEnded(pid))) stale.push_back(name);
     }
     closedir(d);
     for (const std::string& name : stale) ::unlink(name.c_str());

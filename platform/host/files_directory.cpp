@@ -104,7 +104,7 @@ std::string unusableBecause(const std::string& path) {
     if (!makeDirectories(path)) {
         const int error = errno;
         struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return "it is a link to nothing that is a directory";
+        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return "it is a link that leads to no directory";
         if (error == EEXIST) return "it is not a directory";
         return strerror(error);
     }

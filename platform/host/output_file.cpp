@@ -19,7 +19,10 @@ FILE* openOutputFile(const std::string& name, std::string& why, Existing existin
     if (existing == Existing::keep) flags |= O_EXCL;
     const int fd = ::open(name.c_str(), flags, 0644);
     if (fd < 0) {
-        why = errno == EEXIST ? "a file of that name is there already" : strerror(errno);
+        // A FIFO nobody reads refuses a writer that will not wait.
+        why = errno == EEXIST ? "a file of that name is there already"
+              : errno == ENXIO ? "not a regular file"
+                               : strerror(errno);
         return nullptr;
     }
     struct stat st;
