@@ -123,7 +123,8 @@ public:
         }
         if (!any) return 0;
         ++number_;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Line ends of either kind; a line written again ends the same way however many there were.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() > maxRecordingLine) {
             error = "line " + std::to_string(number_) + " is longer than a recording's lines";
             return -1;

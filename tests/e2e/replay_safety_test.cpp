@@ -61,16 +61,18 @@ TEST(ReplaySafety, AShotWritesOnlyANewPictureBesideTheReplay) {
     const std::string recording = recordQuit();
     ASSERT_NE(recording.find(" end\n"), std::string::npos);
     // Names that would lead elsewhere or write another kind of file make the recording damaged.
-    for (const char* name : {"../up.png", "/tmp/grubo-replay-safety-notes.txt", "notes.txt", ".hidden.png", "sub/x.png",
+    for (const char* name : {"../grubo-replay-safety-up.png", "/tmp/grubo-replay-safety-notes.txt", "notes.txt", ".hidden.png", "sub/x.png",
                              "png", ".png"}) {
         SCOPED_TRACE(name);
         ReplayPlace p;
         writeFile(p.here / "notes.txt", "mine");
+        fs::remove(p.here.dir().parent_path() / "grubo-replay-safety-up.png");
+        fs::remove("/tmp/grubo-replay-safety-notes.txt");
         const Result r = p.replay(recording + "5 shot " + name + "\n");
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_TRUE(contains(r.err, "grubo: cannot replay rec.txt: line ")) << r.err;
         EXPECT_TRUE(contains(r.err, "a shot names only a picture (NAME.png)")) << r.err;
-        EXPECT_FALSE(fs::exists(p.here.dir().parent_path() / "up.png"));
+        EXPECT_FALSE(fs::exists(p.here.dir().parent_path() / "grubo-replay-safety-up.png"));
         EXPECT_FALSE(fs::exists("/tmp/grubo-replay-safety-notes.txt"));
         EXPECT_EQ(readFile(p.here / "notes.txt"), "mine");
         EXPECT_FALSE(p.scratchLeft());
