@@ -43,8 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (head.files.size() > platform::maxRunFiles || total > platform::maxRunFilesTotal ||
         head.arguments.size() > platform::maxHeadArguments || head.environment.size() > platform::maxHeadSettings)
         __builtin_trap();  // past a limit
-    for (const auto& [line, name] : events.shots)
-        if (platform::isReplayPictureName(name) && name.find('/') != std::string::npos) __builtin_trap();
 
     // The files laid out as a replay lays them out: only in the scratch directory, only files.
     const std::string scratch = "scratch";

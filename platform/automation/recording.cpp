@@ -140,7 +140,7 @@ private:
 };
 
 // Reads the head, and with events the rest too.
-bool readFile(const std::string& fileName, RecordingHead& head, RecordingEvents* events, std::string& error) {
+bool readRecordingFile(const std::string& fileName, RecordingHead& head, RecordingEvents* events, std::string& error) {
     head = RecordingHead{};
     LineReader in;
     if (!in.open(fileName, error)) return false;
@@ -310,12 +310,12 @@ std::string formatRecordingHead(const RecordingHead& head) {
 }
 
 bool readRecordingHead(const std::string& fileName, RecordingHead& head, std::string& error) {
-    return readFile(fileName, head, nullptr, error);
+    return readRecordingFile(fileName, head, nullptr, error);
 }
 
 bool readRecording(const std::string& fileName, RecordingHead& head, RecordingEvents& events, std::string& error) {
     events = RecordingEvents{};
-    return readFile(fileName, head, &events, error);
+    return readRecordingFile(fileName, head, &events, error);
 }
 
 bool isReplayPictureName(const std::string& name) {
