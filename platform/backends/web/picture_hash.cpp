@@ -16,8 +16,9 @@ EM_JS(void, reportPictureToPage, (const char* name, const char* hash, const char
 
 namespace platform {
 
+// Nothing is written, so there is no file to keep (keepExisting) and no reason to give (why).
 bool writeIndexedPng(const std::string& fileName, const uint8_t* pixels, int width, int height,
-                     const uint8_t* palette6bit, int scale) {
+                     const uint8_t* palette6bit, int scale, std::string*, bool) {
     if (scale < 1) scale = 1;
     const int w = width * scale, h = height * scale;
     std::string ppm = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
