@@ -158,11 +158,11 @@ for (const s of sessions) {
     await download.saveAs(path.join(scratch, 'game.rec'));
   }
   if (s.name === 'cpu_round') {
-    // The page's CPU-against-CPU tick: this run and two more up to the round's last picture, the
-    // best of them. The runs that stop there save nothing, so the sessions after see this run's files.
+    // The page's CPU-against-CPU tick: this run and two more, the best of them. They play from
+    // the options this run saved at its Quit, the first options as well, and save them again.
     speedRuns.push(result.shots);
     for (let i = 0; i < 2; ++i) {
-      await page.goto(`${origin}/index.html?${query(s)}&GRUBO_MAX_TICKS=${tickOf(speedTo)}`);
+      await page.goto(`${origin}/index.html?${query(s)}`);
       await ended();
       speedRuns.push(await page.evaluate(() => grubo.shots));
     }

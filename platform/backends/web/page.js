@@ -3,8 +3,8 @@
 // speakers, the player's files kept in the browser, and the page's settings.
 //
 // Settings by URL parameters: script=URL plays that input script on the virtual clock, as the
-// headless back end does; every GRUBO_... parameter is the setting of that name (GRUBO_CLOCK=…,
-// GRUBO_RECORD=…); arg=… (repeated) are the program's arguments, e.g. index.html?arg=/R1&arg=/R2.
+// headless back end does; every GRUBO_... parameter but GRUBO_HEADLESS is the setting of that
+// name (GRUBO_CLOCK=…, GRUBO_RECORD=…); arg=… (repeated) are the program's arguments, e.g. index.html?arg=/R1&arg=/R2.
 //
 // window.grubo tells a test (or the curious) what the program did:
 //   state        'loading', 'running', 'ended' or 'failed'
@@ -404,7 +404,8 @@ var Module = (function () {
     print: logLine,
     printErr: logLine,
     preRun: [() => {
-      for (const [name, value] of params) if (name.startsWith('GRUBO_')) ENV[name] = value;
+      // The page is always its own back end: a headless run would never hand the browser back.
+      for (const [name, value] of params) if (name.startsWith('GRUBO_') && name !== 'GRUBO_HEADLESS') ENV[name] = value;
       FS.mkdirTree(filesDirectory);
       FS.mount(IDBFS, {}, filesDirectory);
       addRunDependency('player files');
