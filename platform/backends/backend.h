@@ -39,6 +39,9 @@ public:
     virtual void ignoreUserInput() {}
     // The window's title (online play says there when it waits for the other side).
     virtual void setTitle(const std::string& title) {}
+    // A line of text over the window's picture for that many seconds (0 takes it away), never
+    // drawn into the game's page (see SdlPicture::showNotice); headless shows nothing.
+    virtual void showNotice(const std::string& text, double seconds) {}
     // Online, scripted input is taken this many ticks before its tick, so that it takes effect
     // on both sides at the tick the script names (headless only).
     virtual void setInputLead(uint64_t ticks) {}

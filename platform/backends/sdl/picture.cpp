@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/backends/backend.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/text_font.h"
 
 namespace platform::detail {
 
@@ -55,6 +57,8 @@ void SdlPicture::open(const char* title) {
 }
 
 void SdlPicture::close() {
+    for (Notice& n : notices_) SDL_DestroyTexture(n.texture);
+    notices_.clear();
     if (frameLog_) fclose(frameLog_);
     frameLog_ = nullptr;
     SDL_DestroyRenderer(renderer_);
@@ -89,6 +93,17 @@ void SdlPicture::showIfDue() {
 }
 
 void SdlPicture::present(bool force) {
+    // A notice whose time is up goes, and the picture is shown again without it.
+    const auto now = Clock::now();
+    for (size_t i = 0; i < notices_.size();) {
+        if (notices_[i].until > now) {
+            ++i;
+            continue;
+        }
+        SDL_DestroyTexture(notices_[i].texture);
+        notices_.erase(notices_.begin() + long(i));
+        invalidated_ = true;
+    }
     // What is compared is the page and the palette, so a screen that waits shows nothing anew.
     if (!screenChangedSinceLastLook() && !invalidated_ && !force) return;
     invalidated_ = false;
@@ -101,6 +116,7 @@ void SdlPicture::present(bool force) {
     SDL_RenderClear(renderer_);
     const SDL_Rect place = pictureRect();
     SDL_RenderCopy(renderer_, texture, nullptr, &place);
+    drawNotices();
     const auto before = Clock::now();
     SDL_RenderPresent(renderer_);
     const auto after = Clock::now();
@@ -110,6 +126,81 @@ void SdlPicture::present(bool force) {
     if (frameLog_) {
         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(after - logStart_).count();
         fprintf(frameLog_, "%lld present %llu\n", static_cast<long long>(us), static_cast<unsigned long long>(tickCounter));
+    }
+}
+
+namespace {
+
+// The text as code page 437 characters, for the text font (a character it lacks shows as '?').
+std::string noticeCharacters(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        uint32_t cp = length == 1 ? c : c & (0x7F >> length);
+        for (int k = 1; k < length; ++k)
+            cp = (cp << 6) | (i + size_t(k) < utf8.size() ? static_cast<unsigned char>(utf8[i + size_t(k)]) & 0x3F : 0);
+        i += size_t(length);
+        if (cp == 0x2026) {
+            out += "...";
+            continue;
+        }
+        const uint8_t ch = cp < 0x80 ? uint8_t(cp) : unicodeToCp437(cp);
+        out += char(ch >= 32 ? ch : '?');
+    }
+    return out;
+}
+
+}  // namespace
+
+void SdlPicture::showNotice(const std::string& text, double seconds) {
+    invalidate();
+    for (size_t i = 0; i < notices_.size(); ++i) {
+        if (notices_[i].text != text) continue;
+        if (seconds > 0) {
+            notices_[i].until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+            return;
+        }
+        SDL_DestroyTexture(notices_[i].texture);
+        notices_.erase(notices_.begin() + long(i));
+        return;
+    }
+    if (seconds <= 0 || !renderer_) return;
+    constexpr size_t mostNotices = 4;
+    if (notices_.size() == mostNotices) {
+        SDL_DestroyTexture(notices_.front().texture);
+        notices_.erase(notices_.begin());
+    }
+    // White glyphs on a dark, half-transparent band a pixel wider all round.
+    const std::string characters = noticeCharacters(text);
+    const int width = int(characters.size()) * textCellWidth + 8, height = textCellHeight + 4;
+    std::vector<uint32_t> pixels(size_t(width * height), 0xB0000000u);
+    for (size_t c = 0; c < characters.size(); ++c) {
+        const uint8_t* glyph = textGlyph(static_cast<uint8_t>(characters[c]));
+        for (int row = 0; row < textCellHeight; ++row)
+            for (int bit = 0; bit < textCellWidth; ++bit)
+                if (glyph[row] & (0x80 >> bit))
+                    pixels[size_t((row + 2) * width + 4 + int(c) * textCellWidth + bit)] = 0xFFFFFFFFu;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return;
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    notices_.push_back({text, until, texture, width});
+}
+
+// The notices at the picture's top left, at the size the text screen's characters have there.
+void SdlPicture::drawNotices() {
+    if (notices_.empty()) return;
+    const SDL_Rect place = pictureRect();
+    const int scale = place.h >= 800 ? place.h / 400 : 1;
+    int y = place.y + 2 * scale;
+    for (const Notice& n : notices_) {
+        const int height = textCellHeight + 4;
+        const SDL_Rect band = {place.x + 2 * scale, y, n.width * scale, height * scale};
+        SDL_RenderCopy(renderer_, n.texture, nullptr, &band);
+        y += height * scale;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace platform::detail {
 
@@ -33,6 +35,10 @@ public:
     void invalidate() { invalidated_ = true; }
     void toggleFullScreen();
     void setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+    // A line of text (UTF-8) drawn over the window's picture, never into the game's page, for
+    // that many seconds; the same text again starts its time afresh, 0 seconds takes it away. A
+    // few lines at once stand one under the other, the oldest at the top.
+    void showNotice(const std::string& text, double seconds);
 
     // A point of the window (in window coordinates) as the mouse driver's 0..639 x 0..199.
     void driverPoint(int windowX, int windowY, int& x, int& y);
@@ -43,6 +49,15 @@ private:
     SDL_Rect pictureRect();
     bool hasWindowManager();
     bool drawsInSoftware();
+    void drawNotices();
+
+    struct Notice {
+        std::string text;
+        Clock::time_point until;
+        SDL_Texture* texture;
+        int width;  // in the text font's pixels
+    };
+    std::vector<Notice> notices_;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
