@@ -38,6 +38,7 @@ public:
     void speakerPlay(const int16_t* samples, size_t count) override { window_->speakerPlay(samples, count); }
     void modeChanged() override { window_->modeChanged(); }
     void showNotice(const std::string& text, double seconds) override { window_->showNotice(text, seconds); }
+    void rumblePad(int pad) override { window_->rumblePad(pad); }
     void shutdown() override { window_->shutdown(); }
 
 private:

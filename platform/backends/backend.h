@@ -42,6 +42,8 @@ public:
     // A line of text over the window's picture for that many seconds (0 takes it away), never
     // drawn into the game's page (see SdlPicture::showNotice); headless shows nothing.
     virtual void showNotice(const std::string& text, double seconds) {}
+    // A pad rumbles a moment (the window, where the pad can; headless has no pads of its own).
+    virtual void rumblePad(int pad) {}
     // Online, scripted input is taken this many ticks before its tick, so that it takes effect
     // on both sides at the tick the script names (headless only).
     virtual void setInputLead(uint64_t ticks) {}
@@ -64,6 +66,9 @@ Backend* makeSdlBackend(const char* title);
 constexpr const char* windowModuleName = "grubo-window.so";
 constexpr const char* windowModuleEntry = "gruboMakeWindowBackend";
 using WindowModuleEntry = Backend* (*)(const char* title);
+
+// True while a round of an offline game is in play (the window, losing focus, opens its Esc menu).
+bool offlineRoundInPlay();
 
 // State shared between the machine and its back ends.
 extern uint64_t tickCounter;

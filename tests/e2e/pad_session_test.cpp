@@ -23,11 +23,11 @@ struct Action {
     std::vector<Step> steps;
 };
 
-// The session's start: any key, then "New Game" by Back (Enter), and on the weapon screen each
-// player goes up to "Ready" and fires.
+// The session's start: any key, then "New Game" by A (Enter in the menus), and on the weapon
+// screen each player goes up to "Ready" and fires.
 const std::vector<Step> start = {
     {1, "tap 57", "tap 57"},
-    {100, "pad 0 back 1", "press 28"}, {101, "pad 0 back 0", "release 28"},
+    {100, "pad 0 a 1", "press 28"}, {101, "pad 0 a 0", "release 28"},
     {160, "pad 0 dpup 1", "press 19"}, {161, "pad 0 dpup 0", "release 19"},
     {162, "pad 1 lefty -32768", "press 160"}, {163, "pad 1 lefty 0", "release 160"},
     {180, "pad 0 x 1", "press 29"}, {181, "pad 0 x 0", "release 29"},

@@ -29,7 +29,7 @@ TEST(Usage, HelpVersionAndUnknownOptions) {
         {"grubolev --help", 0, "Usage: grubolev [ARENA] [OPTION]...\n", ""},
         {"grubo --version", 0, "grubo 1.3\n", ""},
         {"grubolev --version", 0, "grubolev 1.3\n", ""},
-        {"grubo --fast", 64, "", "grubo: unknown option --fast\n\nUsage: grubo"},
+        {"grubo --fast", 64, "", "grubo: unknown option --fast\nTry 'grubo --help'.\n"},
         {"grubolev --", 64, "", "grubolev: unknown option --\n"},
     };
     for (const auto& c : cases) {

@@ -3,10 +3,13 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/backends/backend.h"
+#include "platform/backends/window_options.h"
+#include "platform/host/files_directory.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/text_font.h"
 
@@ -17,12 +20,50 @@ void cannotOpenWindow(const char* why) {
     std::exit(1);
 }
 
+namespace {
+
+// What the window was when the last run ended, in the files directory: "fullscreen 0|1" and
+// "size WIDTH HEIGHT" (of the window when it is not full screen).
+constexpr const char* windowStateFile = "window.txt";
+constexpr int smallestWindow = 320, largestWindow = 16384;
+
+std::string windowStatePath() { return playerFilesDirectory() + "/" + windowStateFile; }
+
+void readWindowState(bool& fullScreen, int& width, int& height) {
+    FILE* f = fopen(windowStatePath().c_str(), "r");
+    if (!f) return;
+    char line[80];
+    while (fgets(line, sizeof line, f)) {
+        int a = 0, b = 0;
+        if (sscanf(line, "fullscreen %d", &a) == 1) fullScreen = a == 1;
+        if (sscanf(line, "size %d %d", &a, &b) == 2 && a >= smallestWindow && a <= largestWindow &&
+            b >= smallestWindow * 3 / 4 && b <= largestWindow) {
+            width = a;
+            height = b;
+        }
+    }
+    fclose(f);
+}
+
+}  // namespace
+
 void SdlPicture::open(const char* title) {
     const bool smooth = settingIs("GRUBO_SCALING", "smooth");
-    if (!smooth && !settingIs("GRUBO_SCALING", "sharp") && !settingIs("GRUBO_SCALING", ""))
-        settingError("GRUBO_SCALING", "sharp or smooth");
+    integerScaling_ = settingIs("GRUBO_SCALING", "integer");
+    if (!smooth && !integerScaling_ && !settingIs("GRUBO_SCALING", "sharp") && !settingIs("GRUBO_SCALING", ""))
+        settingError("GRUBO_SCALING", "sharp, smooth or integer");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, smooth ? "linear" : "nearest");
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+    // As the last run left the window, unless the command line says otherwise.
+    bool fullScreen = false;
+    int width = 960, height = 720;
+    readWindowState(fullScreen, width, height);
+    const WindowOptions& options = windowOptions();
+    if (options.fullScreen >= 0) fullScreen = options.fullScreen == 1;
+    if (options.scale > 0) {
+        width = 320 * options.scale;
+        height = 240 * options.scale;
+    }
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) cannotOpenWindow(SDL_GetError());
 
@@ -53,10 +94,20 @@ void SdlPicture::open(const char* title) {
     const char* log = getenv("GRUBO_FRAME_LOG");
     if (log && *log && !(frameLog_ = fopen(log, "w"))) fprintf(stderr, "cannot write the frame log %s\n", log);
     logStart_ = Clock::now();
+    if (fullScreen) toggleFullScreen();
     present(true);
 }
 
 void SdlPicture::close() {
+    if (window_) {
+        int w = windowedPlace_.w, h = windowedPlace_.h;
+        if (!fullScreen_) SDL_GetWindowSize(window_, &w, &h);
+        const std::string state = "fullscreen " + std::to_string(fullScreen_ ? 1 : 0) + "\nsize " + std::to_string(w) +
+                                  " " + std::to_string(h) + "\n";
+        std::string why;
+        if (w >= smallestWindow && h > 0 && !saveFile(windowStatePath(), state.data(), state.size(), why))
+            fprintf(stderr, "cannot keep the window's size in %s: %s\n", windowStatePath().c_str(), why.c_str());
+    }
     for (Notice& n : notices_) SDL_DestroyTexture(n.texture);
     notices_.clear();
     if (frameLog_) fclose(frameLog_);
@@ -205,9 +256,21 @@ void SdlPicture::drawNotices() {
 }
 
 // The picture keeps the 4:3 shape of the monitor at the largest size the window holds, centred.
+// Integer scaling makes each pixel of the 320 x 200 page a block of whole screen pixels: the
+// largest whole width that fits, and the whole height nearest the 4:3 shape that fits, no less
+// than the width (square pixels) or the next smaller width is taken.
 SDL_Rect SdlPicture::pictureRect() {
     int ww, wh;
     SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+    if (integerScaling_) {
+        for (int across = ww / 320; across >= 1; --across) {
+            const int down = std::min((across * 6 + 2) / 5, wh / 200);
+            if (down < across && across > 1) continue;
+            const int w = 320 * across, h = 200 * std::max(down, 1);
+            return {(ww - w) / 2, (wh - h) / 2, w, h};
+        }
+        return {0, 0, ww, wh};
+    }
     int w = ww, h = ww * 3 / 4;
     if (h > wh) {
         h = wh;
@@ -233,9 +296,9 @@ void SdlPicture::driverPoint(int windowX, int windowY, int& x, int& y) {
 void SdlPicture::toggleFullScreen() {
     if (!fullScreen_) {
         ownFullScreen_ = !hasWindowManager();
+        SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+        SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
         if (ownFullScreen_) {
-            SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
-            SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
             SDL_Rect display;
             SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display);
             SDL_SetWindowBordered(window_, SDL_FALSE);

@@ -1,6 +1,8 @@
 // The window and the picture in it: the 320 x 200 page (or the text page) scaled to the largest
-// size of the monitor's 4:3 shape, the rest black; sharp pixels unless GRUBO_SCALING=smooth; full
-// screen on the desktop and back (Alt+Enter), with or without a window manager. Frames are shown
+// size of the monitor's 4:3 shape, the rest black; sharp pixels unless GRUBO_SCALING=smooth, whole
+// blocks of pixels with GRUBO_SCALING=integer; full screen on the desktop and back (Alt+Enter),
+// with or without a window manager. The window opens as the last run left it (window.txt in the
+// files directory), unless --fullscreen, --window or --scale N say otherwise. Frames are shown
 // only when the picture or the palette changed, and never more often than the display refreshes:
 // on a display slower than the game's 70 Hz, the newest finished frame at each of its retraces.
 #pragma once
@@ -62,7 +64,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* textures_[2] = {};
-    bool invalidated_ = true, fullScreen_ = false, ownFullScreen_ = false;
+    bool invalidated_ = true, fullScreen_ = false, ownFullScreen_ = false, integerScaling_ = false;
     SDL_Rect windowedPlace_{};
     // The display's retraces: its period, and the next one to come (a grid that real waits for
     // the retrace re-phase).

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <sys/time.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/backends/backend.h"
@@ -19,6 +20,7 @@
 #include "platform/backends/sdl/audio_device.h"
 #include "platform/backends/sdl/picture.h"
 #include "platform/backends/sound_output.h"
+#include "platform/host/files_directory.h"
 
 namespace platform::detail {
 namespace {
@@ -70,7 +72,15 @@ class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const char* title) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) cannotOpenWindow(SDL_GetError());
-        // Pads are welcome, not needed: without them the window plays on the keyboard.
+        rumble_ = numberSetting("GRUBO_RUMBLE", 1, 1) == 1;
+        focusPause_ = numberSetting("GRUBO_FOCUS_PAUSE", 1, 1) == 1;
+        // Pads are welcome, not needed: without them the window plays on the keyboard. SDL knows
+        // many pads by itself and reads SDL_GAMECONTROLLERCONFIG; a controller database in the
+        // files directory teaches it more before any pad is opened.
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+        const std::string database = playerFilesDirectory() + "/gamecontrollerdb.txt";
+        if (access(database.c_str(), F_OK) == 0 && SDL_GameControllerAddMappingsFromFile(database.c_str()) < 0)
+            fprintf(stderr, "cannot read the pad mappings in %s: %s\n", database.c_str(), SDL_GetError());
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         // Without a display SDL falls back, without a word, to a video driver that shows nothing;
         // the program would then wait for a key nobody can give. Only a driver asked for by name
@@ -131,6 +141,10 @@ public:
     void setTitle(const std::string& title) override { picture_.setTitle(title); }
     void showNotice(const std::string& text, double seconds) override { picture_.showNotice(text, seconds); }
 
+    void rumblePad(int pad) override {
+        if (rumble_ && pad >= 0 && pad < maxPads && pads_[pad]) SDL_GameControllerRumble(pads_[pad], 0x4000, 0xC000, 150);
+    }
+
     void restartPacing(uint32_t microseconds) override {
         next_ = Clock::now() + std::chrono::microseconds(microseconds);
     }
@@ -159,17 +173,38 @@ private:
         mouseEvent(x, y, buttons);
     }
 
+    // Says it over the picture for a moment and on standard error.
+    void announce(const std::string& text) {
+        fprintf(stderr, "%s\n", text.c_str());
+        picture_.showNotice(text, 3);
+    }
+
+    // The next free grubo0000.png .. grubo9999.png in the player's files directory.
     void screenshot() {
+        const std::string directory = playerFilesDirectory();
         char name[64];
         for (int i = 0; i < 10000; ++i) {
             snprintf(name, sizeof name, "grubo%04d.png", i);
-            if (FILE* f = fopen(name, "rb")) {
-                fclose(f);
-                continue;
+            const std::string path = directory + "/" + name;
+            if (access(path.c_str(), F_OK) == 0) continue;
+            writeScreenshot(path);
+            if (access(path.c_str(), F_OK) == 0) {
+                fprintf(stderr, "Screenshot %s\n", path.c_str());
+                picture_.showNotice(std::string("Screenshot ") + name, 3);
+            } else {
+                announce(std::string("Screenshot not written: ") + path);
             }
-            writeScreenshot(name);
             return;
         }
+        announce("Screenshot not written: grubo0000.png to grubo9999.png are all taken");
+    }
+
+    // Losing the focus in a round of an offline game opens the Esc menu, by the Esc key as the
+    // player would press it (so a recording holds it), unless GRUBO_FOCUS_PAUSE=0.
+    void focusLost() {
+        if (!focusPause_ || userInputIgnored_ || !offlineRoundInPlay()) return;
+        keyEvent(1, true);
+        keyEvent(1, false);
     }
 
     // Ctrl+Minus and Ctrl+Plus (or Ctrl+=) turn the master volume down and up. They belong to
@@ -199,7 +234,9 @@ private:
             pads_[pad] = SDL_GameControllerOpen(deviceIndex);
             if (!pads_[pad]) return;
             const char* name = SDL_GameControllerName(pads_[pad]);
-            padConnected(pad, name ? name : "");
+            padNames_[pad] = name ? name : "";
+            padConnected(pad, padNames_[pad]);
+            announce("Pad " + std::to_string(pad + 1) + " connected: " + padNames_[pad]);
             return;
         }
     }
@@ -208,6 +245,7 @@ private:
         const int pad = padOf(id);
         if (pad < 0) return;
         padDisconnected(pad);
+        announce("Pad " + std::to_string(pad + 1) + " disconnected: " + padNames_[pad]);
         SDL_GameControllerClose(pads_[pad]);
         pads_[pad] = nullptr;
     }
@@ -274,7 +312,10 @@ private:
                     setMouse(mouseX_, mouseY_, b);
                     break;
                 }
-                case SDL_WINDOWEVENT: picture_.invalidate(); break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost();
+                    picture_.invalidate();
+                    break;
                 case SDL_CONTROLLERDEVICEADDED: padAdded(e.cdevice.which); break;
                 case SDL_CONTROLLERDEVICEREMOVED: padRemoved(e.cdevice.which); break;
                 case SDL_CONTROLLERBUTTONDOWN:
@@ -292,10 +333,11 @@ private:
 
     SdlPicture picture_;
     SDL_GameController* pads_[maxPads] = {};
+    std::string padNames_[maxPads];
     SdlAudioDevice audio_;
     Clock::time_point next_;
     int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
-    bool swallowEnter_ = false, userInputIgnored_ = false;
+    bool swallowEnter_ = false, userInputIgnored_ = false, rumble_ = true, focusPause_ = true;
     bool volumeKeyHeld_[2][2] = {};
 };
 
