@@ -12,7 +12,8 @@ namespace e2e {
 
 class Xvfb {
 public:
-    Xvfb() {
+    // A screen of that many pixels and bits ("1024x768x24").
+    explicit Xvfb(const std::string& screen = "1024x768x24") {
         if (access("/usr/bin/Xvfb", X_OK) != 0) return;
         int fds[2];
         if (pipe(fds) != 0) return;
@@ -21,7 +22,7 @@ public:
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             freopen("/dev/null", "w", stderr);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -3,6 +3,7 @@
 // steady 70 Hz clock.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -136,10 +137,40 @@ public:
 
     void modeChanged() override { picture_.invalidate(); }
 
-    void ignoreUserInput() override { userInputIgnored_ = true; }
+    void ignoreUserInput() override {
+        userInputIgnored_ = true;
+        // The script's pads play whether the window has the focus or not.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    }
 
     void setTitle(const std::string& title) override { picture_.setTitle(title); }
     void showNotice(const std::string& text, double seconds) override { picture_.showNotice(text, seconds); }
+
+    // The script's pad on a virtual pad of SDL's (the first ones the script names attached in
+    // order, so they take the pads' numbers in order), its events handled at once, in this tick.
+    void scriptPad(int pad, int control, int value) override {
+        if (pad < 0 || pad >= maxPads || control < 0 || control >= padControlCount) return;
+        for (int k = 0; k <= pad; ++k) {
+            if (scriptPads_[k]) continue;
+            const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, padAxisCount, padButtonCount, 0);
+            scriptPads_[k] = index < 0 ? nullptr : SDL_JoystickOpen(index);
+            if (!scriptPads_[k]) {
+                fprintf(stderr, "no virtual pad for the script's pad %d: %s\n", k, SDL_GetError());
+                return;
+            }
+            // A trigger's whole travel is the joystick axis's: at rest it is at its low end.
+            for (int trigger : {4, 5}) SDL_JoystickSetVirtualAxis(scriptPads_[k], trigger, -32768);
+            pump();
+        }
+        if (control < firstPadAxis) {
+            SDL_JoystickSetVirtualButton(scriptPads_[pad], control, value ? 1 : 0);
+        } else {
+            const int axis = control - firstPadAxis;
+            const int v = axis >= 4 ? std::clamp(value, 0, 32767) * 2 - 32767 : std::clamp(value, -32768, 32767);
+            SDL_JoystickSetVirtualAxis(scriptPads_[pad], axis, Sint16(v));
+        }
+        pump();
+    }
 
     void rumblePad(int pad) override {
         if (rumble_ && pad >= 0 && pad < maxPads && pads_[pad]) SDL_GameControllerRumble(pads_[pad], 0x4000, 0xC000, 150);
@@ -229,6 +260,8 @@ private:
 
     // Pads take the lowest free number as they are plugged in, up to two.
     void padAdded(int deviceIndex) {
+        // A script watched in the window has the pads it names, no others.
+        if (userInputIgnored_ && !SDL_JoystickIsVirtual(deviceIndex)) return;
         for (int pad = 0; pad < maxPads; ++pad) {
             if (pads_[pad]) continue;
             pads_[pad] = SDL_GameControllerOpen(deviceIndex);
@@ -320,11 +353,10 @@ private:
                 case SDL_CONTROLLERDEVICEREMOVED: padRemoved(e.cdevice.which); break;
                 case SDL_CONTROLLERBUTTONDOWN:
                 case SDL_CONTROLLERBUTTONUP:
-                    if (!userInputIgnored_)
-                        padChange(padOf(e.cbutton.which), e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                    padChange(padOf(e.cbutton.which), e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
                     break;
                 case SDL_CONTROLLERAXISMOTION:
-                    if (!userInputIgnored_) padChange(padOf(e.caxis.which), firstPadAxis + e.caxis.axis, e.caxis.value);
+                    padChange(padOf(e.caxis.which), firstPadAxis + e.caxis.axis, e.caxis.value);
                     break;
                 default: break;
             }
@@ -334,6 +366,7 @@ private:
     SdlPicture picture_;
     SDL_GameController* pads_[maxPads] = {};
     std::string padNames_[maxPads];
+    SDL_Joystick* scriptPads_[maxPads] = {};
     SdlAudioDevice audio_;
     Clock::time_point next_;
     int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;

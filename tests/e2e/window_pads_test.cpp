@@ -1,0 +1,90 @@
+// Pads in the window: a script watched in the window plays its pad lines on SDL's own virtual
+// pads, so they take the way of a real pad (hot plugging, SDL's controller events, the window's
+// notice). The same session on a virtual pad in the window and on the keyboard headless shows
+// the same pictures: the pad moves the menu's cursor, starts a game by A, steers its player on the
+// weapon screen and in the round.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/run_program.h"
+#include "tests/e2e/xvfb.h"
+
+using e2e::readFile;
+using e2e::Scratch;
+
+namespace {
+
+struct Step {
+    int at;
+    std::string pad, keys;  // the same input on a pad and on the keyboard (default bindings)
+};
+
+// Each shot comes after the steps before it; the pictures named "moved" must differ from the one
+// before, since the steps between them moved something.
+const std::vector<Step> session = {
+    {1, "tap 57", "tap 57"},
+    {50, "shot 0.png", "shot 0.png"},
+    // The menu: the d-pad is Down, the stick Up, A Enter.
+    {60, "pad 0 dpdown 1", "press 168"}, {61, "pad 0 dpdown 0", "release 168"},
+    {70, "shot 1.png", "shot 1.png"},
+    {80, "pad 0 lefty -32768", "press 160"}, {81, "pad 0 lefty 0", "release 160"},
+    {90, "shot 2.png", "shot 2.png"},
+    {100, "pad 0 a 1", "press 28"}, {101, "pad 0 a 0", "release 28"},
+    // The weapon screen: each pad its player's keys, up to "Ready" and Fire.
+    {150, "shot 3.png", "shot 3.png"},
+    {160, "pad 0 dpup 1", "press 19"}, {161, "pad 0 dpup 0", "release 19"},
+    {162, "pad 1 lefty -32768", "press 160"}, {163, "pad 1 lefty 0", "release 160"},
+    {170, "shot 4.png", "shot 4.png"},
+    {180, "pad 0 x 1", "press 29"}, {181, "pad 0 x 0", "release 29"},
+    {182, "pad 1 righttrigger 32767", "press 117"}, {183, "pad 1 righttrigger 0", "release 117"},
+    // The round: player 1 walks right (G), then Start is Esc and the keyboard quits.
+    {420, "shot 5.png", "shot 5.png"},
+    {420, "pad 0 dpright 1", "press 34"}, {440, "pad 0 dpright 0", "release 34"},
+    {445, "shot 6.png", "shot 6.png"},
+    {450, "pad 0 start 1", "press 1"}, {451, "pad 0 start 0", "release 1"},
+    {530, "tap 1", "tap 1"}, {540, "tap 28", "tap 28"},
+};
+constexpr int shots = 7;
+
+std::string script(bool onPads) {
+    std::string s;
+    for (const Step& step : session) s += std::to_string(step.at) + " " + (onPads ? step.pad : step.keys) + "\n";
+    return s;
+}
+
+std::vector<std::string> picturesOf(const Scratch& s) {
+    std::vector<std::string> pictures;
+    for (int i = 0; i < shots; ++i) pictures.push_back(readFile(s / (std::to_string(i) + ".png")));
+    return pictures;
+}
+
+}  // namespace
+
+TEST(WindowPads, AVirtualPadDrivesTheMenuTheWeaponScreenAndTheRoundAsTheKeysDo) {
+    e2e::Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "no virtual display (Xvfb from the xvfb package)";
+    Scratch window("window-pads");
+    const auto r = window.run("grubo", script(true), {},
+                              {{"GRUBO_HEADLESS", "0"}, {"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The pads came the way a plugged-in pad comes, and said so.
+    EXPECT_NE(r.err.find("Pad 1 connected: Virtual Controller\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Pad 2 connected: Virtual Controller\n"), std::string::npos) << r.err;
+    Scratch keys("window-pads-keys");
+    ASSERT_EQ(keys.run("grubo", script(false)).exitCode, 0);
+    const auto onPads = picturesOf(window), onKeys = picturesOf(keys);
+    for (int i = 0; i < shots; ++i) {
+        SCOPED_TRACE("shot " + std::to_string(i));
+        ASSERT_GT(onPads[size_t(i)].size(), 1000u);
+        EXPECT_TRUE(onPads[size_t(i)] == onKeys[size_t(i)]) << "the pads' picture differs from the keys'";
+    }
+    // What the pads did shows: the cursor went down and up again, the game started, each player's
+    // cursor went to "Ready", the worm walked.
+    EXPECT_FALSE(onPads[0] == onPads[1]);
+    EXPECT_FALSE(onPads[1] == onPads[2]);
+    EXPECT_FALSE(onPads[2] == onPads[3]);
+    EXPECT_FALSE(onPads[3] == onPads[4]);
+    EXPECT_FALSE(onPads[5] == onPads[6]);
+}
