@@ -5,10 +5,12 @@
 // weapon screen and in the round.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/run_program.h"
+#include "tests/e2e/x_screen.h"
 #include "tests/e2e/xvfb.h"
 
 using e2e::readFile;
@@ -65,9 +67,30 @@ std::vector<std::string> picturesOf(const Scratch& s) {
 TEST(WindowPads, AVirtualPadDrivesTheMenuTheWeaponScreenAndTheRoundAsTheKeysDo) {
     e2e::Xvfb x;
     ASSERT_FALSE(x.display().empty()) << "no virtual display (Xvfb from the xvfb package)";
+    e2e::XScreen screen(x.display());
+    ASSERT_TRUE(screen.open());
     Scratch window("window-pads");
-    const auto r = window.run("grubo", script(true), {},
-                              {{"GRUBO_HEADLESS", "0"}, {"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}});
+    auto run = std::async(std::launch::async, [&] {
+        return window.run("grubo", script(true), {},
+                          {{"GRUBO_HEADLESS", "0"}, {"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}});
+    });
+    // The window says for a moment, over the picture's top left, that the pads came: white
+    // letters, which the menu (most of the window lit, unlike the text screen) has nowhere there.
+    const auto noticeOverTheMenu = [&](const e2e::ScreenPicture& picture) {
+        size_t lit = 0;
+        for (uint32_t c : picture.pixels) lit += c != 0;
+        int white = 0;
+        for (int y = 0; y < 44 && y < picture.height; ++y)
+            for (int x = 0; x < 320 && x < picture.width; ++x) white += picture.at(x, y) == 0xFFFFFF;
+        return lit > picture.pixels.size() / 2 && white > 100;
+    };
+    e2e::ScreenPicture notice;
+    screen.waitFor("grubo", [&](const e2e::XScreen::Place& p) { return noticeOverTheMenu(notice = screen.grab(p)); });
+    const std::filesystem::path kept = std::filesystem::path(GRUBO_BINARY_DIR) / "window_shots";
+    std::filesystem::create_directories(kept);
+    e2e::writeRgbPng((kept / "pads_connected.png").string(), notice);
+    EXPECT_TRUE(noticeOverTheMenu(notice)) << "no notice of the pads";
+    const auto r = run.get();
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // The pads came the way a plugged-in pad comes, and said so.
     EXPECT_NE(r.err.find("Pad 1 connected: Virtual Controller\n"), std::string::npos) << r.err;
