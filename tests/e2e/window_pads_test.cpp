@@ -111,3 +111,25 @@ TEST(WindowPads, AVirtualPadDrivesTheMenuTheWeaponScreenAndTheRoundAsTheKeysDo) 
     EXPECT_FALSE(onPads[3] == onPads[4]);
     EXPECT_FALSE(onPads[5] == onPads[6]);
 }
+
+// A controller database in the files directory teaches SDL a pad before it is opened: here the
+// virtual pad by another name, with A and B the other way round.
+TEST(WindowPads, AControllerDatabaseInTheFilesDirectoryIsLoaded) {
+    e2e::Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "no virtual display (Xvfb from the xvfb package)";
+    Scratch window("window-pads-database");
+    e2e::writeFile(window / "gamecontrollerdb.txt",
+                   "# SDL's virtual pad, whatever the check of its name\n"
+                   "ff0000005669727475616c2043007601,Mapped Pad,a:b1,b:b0,x:b2,y:b3,back:b4,guide:b5,start:b6,"
+                   "leftstick:b7,rightstick:b8,leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,"
+                   "dpright:b14,leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a4,righttrigger:a5,platform:Linux,\n");
+    // The script's A is the pad's first button, which the database makes B: Esc, to "Quit".
+    const std::string quit = "100 tap 28\n";
+    const auto r = window.run("grubo", "1 tap 57\n60 pad 0 a 1\n61 pad 0 a 0\n80 shot s.png\n" + quit, {},
+                              {{"GRUBO_HEADLESS", "0"}, {"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Pad 1 connected: Mapped Pad\n"), std::string::npos) << r.err;
+    Scratch keys("window-pads-database-keys");
+    ASSERT_EQ(keys.run("grubo", "1 tap 57\n60 tap 1\n80 shot s.png\n" + quit).exitCode, 0);
+    EXPECT_TRUE(readFile(window / "s.png") == readFile(keys / "s.png"));
+}
