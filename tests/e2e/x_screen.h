@@ -106,7 +106,7 @@ public:
 
     // Waits up to the time for the condition on the window of that title.
     Place waitFor(const std::string& title, const std::function<bool(const Place&)>& ready,
-                  std::chrono::milliseconds longest = std::chrono::milliseconds(8000)) {
+                  std::chrono::milliseconds longest = std::chrono::milliseconds(30000)) {
         const auto end = std::chrono::steady_clock::now() + longest;
         Place p;
         do {

@@ -1,5 +1,6 @@
 // A virtual X display for tests that open the real window: started on a free display number,
-// stopped with the test.
+// stopped with the test. It never resets when its last client goes (each reset compiles the
+// keymap again, and a server stopped in the middle of that could leave the compiler spinning).
 #pragma once
 
 #include <csignal>
@@ -23,7 +24,7 @@ public:
             const std::string fd = std::to_string(fds[1]);
             freopen("/dev/null", "w", stderr);
             execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-                  "tcp", static_cast<char*>(nullptr));
+                  "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
