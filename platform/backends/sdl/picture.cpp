@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "platform/backends/backend.h"
 #include "platform/backends/window_options.h"
 #include "platform/host/files_directory.h"
+#include "platform/host/output_file.h"
 #include "platform/pc/cp437.h"
 #include "platform/pc/text_font.h"
 
@@ -30,13 +32,17 @@ constexpr int smallestWindow = 320, largestWindow = 16384;
 std::string windowStatePath() { return playerFilesDirectory() + "/" + windowStateFile; }
 
 void readWindowState(bool& fullScreen, int& width, int& height) {
+    // Only a regular file is read: whatever else lies under the name is left alone.
+    struct stat st;
+    if (stat(windowStatePath().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     FILE* f = fopen(windowStatePath().c_str(), "r");
     if (!f) return;
     char line[80];
-    while (fgets(line, sizeof line, f)) {
+    // A few short lines; the numbers read at most five digits each.
+    for (int lines = 0; lines < 16 && fgets(line, sizeof line, f); ++lines) {
         int a = 0, b = 0;
-        if (sscanf(line, "fullscreen %d", &a) == 1) fullScreen = a == 1;
-        if (sscanf(line, "size %d %d", &a, &b) == 2 && a >= smallestWindow && a <= largestWindow &&
+        if (sscanf(line, "fullscreen %1d", &a) == 1) fullScreen = a == 1;
+        if (sscanf(line, "size %5d %5d", &a, &b) == 2 && a >= smallestWindow && a <= largestWindow &&
             b >= smallestWindow * 3 / 4 && b <= largestWindow) {
             width = a;
             height = b;
@@ -92,7 +98,8 @@ void SdlPicture::open(const char* title) {
     textures_[1] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 400);
 
     const char* log = getenv("GRUBO_FRAME_LOG");
-    if (log && *log && !(frameLog_ = fopen(log, "w"))) fprintf(stderr, "cannot write the frame log %s\n", log);
+    std::string why;
+    if (log && *log && !(frameLog_ = openOutputFile(log, why))) reportOutputFailure(log, "the frame log", why);
     logStart_ = Clock::now();
     if (fullScreen) toggleFullScreen();
     present(true);
@@ -110,7 +117,10 @@ void SdlPicture::close() {
     }
     for (Notice& n : notices_) SDL_DestroyTexture(n.texture);
     notices_.clear();
-    if (frameLog_) fclose(frameLog_);
+    if (frameLog_) {
+        const bool failed = ferror(frameLog_) != 0;
+        if (fclose(frameLog_) != 0 || failed) reportOutputFailure(getenv("GRUBO_FRAME_LOG"), "the frame log", "a write failed");
+    }
     frameLog_ = nullptr;
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
@@ -79,9 +80,16 @@ public:
         // many pads by itself and reads SDL_GAMECONTROLLERCONFIG; a controller database in the
         // files directory teaches it more before any pad is opened.
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+        // Only a regular file of a sensible size is read (SDL reads it whole).
         const std::string database = playerFilesDirectory() + "/gamecontrollerdb.txt";
-        if (access(database.c_str(), F_OK) == 0 && SDL_GameControllerAddMappingsFromFile(database.c_str()) < 0)
-            fprintf(stderr, "cannot read the pad mappings in %s: %s\n", database.c_str(), SDL_GetError());
+        constexpr off_t largestDatabase = 16 << 20;
+        struct stat st;
+        if (stat(database.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode) || st.st_size > largestDatabase)
+                fprintf(stderr, "%s is not read: not a regular file of at most 16 MB\n", database.c_str());
+            else if (SDL_GameControllerAddMappingsFromFile(database.c_str()) < 0)
+                fprintf(stderr, "cannot read the pad mappings in %s: %s\n", database.c_str(), SDL_GetError());
+        }
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         // Without a display SDL falls back, without a word, to a video driver that shows nothing;
         // the program would then wait for a key nobody can give. Only a driver asked for by name
@@ -217,13 +225,15 @@ private:
         for (int i = 0; i < 10000; ++i) {
             snprintf(name, sizeof name, "grubo%04d.png", i);
             const std::string path = directory + "/" + name;
-            if (access(path.c_str(), F_OK) == 0) continue;
-            writeScreenshot(path);
-            if (access(path.c_str(), F_OK) == 0) {
+            // Whatever is there under the name (a FIFO too) is looked at, never opened.
+            struct stat st;
+            if (lstat(path.c_str(), &st) == 0) continue;
+            // A failure is said on standard error by the writer; the window says it too.
+            if (writeScreenshot(path, true)) {
                 fprintf(stderr, "Screenshot %s\n", path.c_str());
                 picture_.showNotice(std::string("Screenshot ") + name, 3);
             } else {
-                announce(std::string("Screenshot not written: ") + path);
+                picture_.showNotice(std::string("Screenshot not written: ") + name, 3);
             }
             return;
         }
