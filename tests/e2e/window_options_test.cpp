@@ -5,6 +5,8 @@
 // display showed is kept in build/window_shots/ to be looked at.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <future>
 #include <string>
@@ -284,4 +286,18 @@ TEST(WindowSound, WithoutASoundDeviceOneLineSaysSoAndTheSoundLibrarySaysNothing)
     ASSERT_NE(line, std::string::npos) << r.err;
     EXPECT_NE(r.err.find("): playing without sound\n", line), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("no sound device", line + 1), std::string::npos) << "said once";
+}
+
+// What lies under the window's own file names is never opened when it is not a regular file: a
+// FIFO there would hold the start for ever.
+TEST(WindowOptions, FifosUnderTheWindowsFileNamesHoldNothingUp) {
+    e2e::Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "no virtual display (Xvfb from the xvfb package)";
+    Scratch s("window-fifos");
+    for (const char* name : {"window.txt", "gamecontrollerdb.txt"}) ASSERT_EQ(mkfifo((s / name).c_str(), 0644), 0);
+    const auto r = s.run("grubo", "1 tap 57\n60 tap 1\n70 tap 28\n", {}, inWindow(x));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("gamecontrollerdb.txt is not read: not a regular file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot keep the window's size in " + (s / "window.txt").string()), std::string::npos) << r.err;
+    for (const char* name : {"window.txt", "gamecontrollerdb.txt"}) EXPECT_TRUE(std::filesystem::is_fifo(s / name));
 }
