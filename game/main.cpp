@@ -34,6 +34,9 @@ const platform::ProgramUsage usage = {
         {"--join", "ADDRESS[:PORT]", "play online: join the host at ADDRESS"},
         {"--code", "WORD", "online: only a host and guest that give the same WORD play together"},
         {"--delay", "N", "online: input delay of N ticks (chosen from the round trip otherwise)"},
+        {"--fullscreen", "", "open the window full screen (Alt+Enter toggles it)"},
+        {"--window", "", "open a window, not full screen"},
+        {"--scale", "N", "a window of N x 320 by N x 240 pixels (the last run's size otherwise)"},
     },
 };
 

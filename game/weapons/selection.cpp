@@ -255,6 +255,9 @@ void selectionKeys(int p) {
 }
 
 void selectWeapons() {
+    // Each player moves in a column of their own here, so each pad presses its player's keys, as
+    // in the round's play that follows (which gives the pads back to the menus when it ends).
+    platform::setPadsSteerPlayers(true);
     prepareSelection();
     renderFrame();
     drawSelectionBackground();

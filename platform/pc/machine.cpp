@@ -11,7 +11,9 @@
 #include <memory>
 #include <unistd.h>
 
+#include "platform/backends/pads.h"
 #include "platform/backends/sound_output.h"
+#include "platform/backends/window_options.h"
 #include "platform/host/output_file.h"
 #include "platform/net/session.h"
 #include "platform/pc/machine_parts.h"
@@ -33,8 +35,14 @@ net::SessionOptions sessionOptions;  // taken off the command line by startMachi
 std::vector<ExitHook> exitHooks;
 std::atomic<bool> breakRequested{false};
 bool exiting = false;
+bool roundInPlay = false;
 
 void onSignal(int) { breakRequested = true; }
+
+std::string programName(int argc, char** argv) {
+    const std::string path = argc > 0 && argv[0] ? argv[0] : "grubo";
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 }  // namespace
 
@@ -83,10 +91,16 @@ void startMachine(int argc, char** argv) {
     setInterruptVector(9, biosKeyboardHandler);
     catchBreakSignals();
     removeStaleTemporaryFiles();
+    WindowOptions window;
+    std::string windowError;
+    if (!takeWindowOptions(arguments, window, windowError)) {
+        fprintf(stderr, "%s: %s\n", programName(argc, argv).c_str(), windowError.c_str());
+        exitProgram(64);
+    }
+    setWindowOptions(window);
     const char* script = getenv("GRUBO_SCRIPT");
     // The window is titled after the program, so the editor's says "grubolev".
-    std::string title = argc > 0 && argv[0] ? argv[0] : "grubo";
-    title = title.substr(title.find_last_of('/') + 1);
+    const std::string title = programName(argc, argv);
     if (headless) backend.reset(makeHeadlessBackend());
     else if (script && *script) backend.reset(makeWatchedScript(makeSdlBackend(title.c_str())));
     else backend.reset(makeSdlBackend(title.c_str()));
@@ -146,7 +160,11 @@ void startOnlineSession() {
 
 void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* player2Keys, int count) {
     net::setRoundInPlay(inPlay, player1Keys, player2Keys, count);
+    detail::setPadsSteerPlayers(inPlay);
+    roundInPlay = inPlay;
 }
+
+bool detail::offlineRoundInPlay() { return roundInPlay && !net::sessionActive(); }
 
 const std::vector<std::string>& commandLine() { return arguments; }
 bool isHeadless() { return headless; }

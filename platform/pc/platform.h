@@ -162,6 +162,11 @@ uint8_t readKey();
 // Gamepads steer the players by holding their keys. The program says where its players' key
 // bindings live (player 1's seven KeyCodes, then player 2's), read whenever a pad changes.
 void setPadBindings(const uint8_t* bindings);
+// Outside a round's play every pad drives the menus (cursor keys, Enter, Esc); the weapon screen
+// and a round's play (setRoundInPlay) let each pad press its own player's keys instead.
+void setPadsSteerPlayers(bool steer);
+// A player's worm was hit: the player's pad rumbles a moment, where it can.
+void rumblePlayersPad(int player);
 
 // ---------------------------------------------------------------------------------------------
 // Mouse driver
