@@ -39,6 +39,10 @@ public:
     virtual void ignoreUserInput() {}
     // The window's title (online play says there when it waits for the other side).
     virtual void setTitle(const std::string& title) {}
+    // A few lines over the picture the window presents (never in the game's page, so pictures,
+    // hashes and recordings are the same with or without it), for seconds or, at 0, until the
+    // next notice; an empty text takes it away. Headless shows none.
+    virtual void showNotice(const std::string& text, double seconds = 0) {}
     // Online, scripted input is taken this many ticks before its tick, so that it takes effect
     // on both sides at the tick the script names (headless only).
     virtual void setInputLead(uint64_t ticks) {}

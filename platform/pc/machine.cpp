@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/backends/sound_output.h"
+#include "platform/net/port_mapping.h"
 #include "platform/net/session.h"
 #include "platform/pc/machine_parts.h"
 
@@ -74,6 +75,7 @@ void startMachine(int argc, char** argv) {
     signal(SIGINT, onSignal);
     signal(SIGTERM, onSignal);
     removeStaleTemporaryFiles();
+    net::removeLeftoverPortMapping();
     const char* script = getenv("GRUBO_SCRIPT");
     // The window is titled after the program, so the editor's says "grubolev".
     std::string title = argc > 0 && argv[0] ? argv[0] : "grubo";
@@ -98,6 +100,8 @@ bool settingIs(const char* name, const char* value) {
 
 void settingError(const char* name, const std::string& expected) {
     const char* v = getenv(name);
+    // Online, the guest runs with some of the host's settings: the host's mistake, said as such.
+    if (net::isHostSetting(name)) net::refuseHostSetting(std::string(name) + "=" + (v ? v : ""), expected);
     fflush(stdout);
     fprintf(stderr, "%s=%s: expected %s\n", name, v ? v : "", expected.c_str());
     // 64: the user's mistake (2 is already the runtime's "file not found").
@@ -128,6 +132,9 @@ void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* play
 }
 
 const std::vector<std::string>& commandLine() { return arguments; }
+
+bool playersArePeople() { return settingIs("GRUBO_PLAYERS", "people"); }
+void cpuSettingKept(int player) { net::cpuSettingKept(player); }
 bool isHeadless() { return headless; }
 
 void addExitHook(ExitHook hook) { exitHooks.push_back(hook); }

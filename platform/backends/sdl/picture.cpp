@@ -3,10 +3,13 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/backends/backend.h"
+#include "platform/pc/text_font.h"
 
 namespace platform::detail {
 
@@ -55,6 +58,8 @@ void SdlPicture::open(const char* title) {
 }
 
 void SdlPicture::close() {
+    if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
+    noticeTexture_ = nullptr;
     if (frameLog_) fclose(frameLog_);
     frameLog_ = nullptr;
     SDL_DestroyRenderer(renderer_);
@@ -89,6 +94,7 @@ void SdlPicture::showIfDue() {
 }
 
 void SdlPicture::present(bool force) {
+    if (!notice_.empty() && Clock::now() >= noticeUntil_) showNotice("", 0);
     // What is compared is the page and the palette, so a screen that waits shows nothing anew.
     if (!screenChangedSinceLastLook() && !invalidated_ && !force) return;
     invalidated_ = false;
@@ -101,6 +107,7 @@ void SdlPicture::present(bool force) {
     SDL_RenderClear(renderer_);
     const SDL_Rect place = pictureRect();
     SDL_RenderCopy(renderer_, texture, nullptr, &place);
+    drawNotice(place);
     const auto before = Clock::now();
     SDL_RenderPresent(renderer_);
     const auto after = Clock::now();
@@ -111,6 +118,82 @@ void SdlPicture::present(bool force) {
         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(after - logStart_).count();
         fprintf(frameLog_, "%lld present %llu\n", static_cast<long long>(us), static_cast<unsigned long long>(tickCounter));
     }
+}
+
+namespace {
+
+// The characters of a notice in the text screen's glyphs: UTF-8 read, the ellipsis drawn as three
+// dots in one cell, anything else outside ASCII as '?'.
+std::vector<std::vector<int>> noticeLines(const std::string& text) {
+    constexpr int ellipsis = -1;
+    std::vector<std::vector<int>> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            lines.emplace_back();
+        } else if (c < 0x80) {
+            lines.back().push_back(c);
+        } else if (text.compare(i, 3, "\u2026") == 0) {
+            lines.back().push_back(ellipsis);
+            i += 2;
+        } else {
+            while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) ++i;
+            lines.back().push_back('?');
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+void SdlPicture::showNotice(const std::string& text, double seconds) {
+    if (text == notice_ && seconds <= 0) return;
+    notice_ = text;
+    noticeUntil_ = seconds > 0 ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(seconds))
+                               : Clock::time_point::max();
+    if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
+    noticeTexture_ = nullptr;
+    invalidate();
+    if (notice_.empty()) return;
+
+    const std::vector<std::vector<int>> lines = noticeLines(notice_);
+    size_t columns = 0;
+    for (const auto& line : lines) columns = std::max(columns, line.size());
+    constexpr int margin = 8;
+    noticeWidth_ = int(columns) * textCellWidth + 2 * margin;
+    noticeHeight_ = int(lines.size()) * textCellHeight + 2 * margin;
+    // A dark, slightly see-through box with light grey letters, like the text screen's.
+    std::vector<uint32_t> pixels(size_t(noticeWidth_) * noticeHeight_, 0xD0000000u);
+    const uint8_t* dot = textGlyph('.');
+    for (size_t row = 0; row < lines.size(); ++row)
+        for (size_t col = 0; col < lines[row].size(); ++col) {
+            const int c = lines[row][col];
+            const uint8_t* glyph = textGlyph(uint8_t(c < 0 ? '.' : c));
+            for (int y = 0; y < textCellHeight; ++y) {
+                const uint8_t bits = c < 0 ? (dot[y] ? 0xDB : 0) : glyph[y];
+                for (int x = 0; x < textCellWidth; ++x)
+                    if (bits & (0x80 >> x))
+                        pixels[size_t(margin + int(row) * textCellHeight + y) * noticeWidth_ + margin +
+                               int(col) * textCellWidth + x] = 0xFFE0E0E0u;
+            }
+        }
+    noticeTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, noticeWidth_,
+                                       noticeHeight_);
+    if (!noticeTexture_) return;
+    SDL_SetTextureBlendMode(noticeTexture_, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(noticeTexture_, nullptr, pixels.data(), noticeWidth_ * 4);
+}
+
+// The notice at the size of the text screen's letters in this picture (at least its own pixels,
+// smaller only when it would not fit), in the middle.
+void SdlPicture::drawNotice(const SDL_Rect& picture) {
+    if (!noticeTexture_) return;
+    double scale = std::max(1, picture.h / 400);
+    if (noticeWidth_ * scale > picture.w) scale = double(picture.w) / noticeWidth_;
+    const int w = int(noticeWidth_ * scale), h = int(noticeHeight_ * scale);
+    const SDL_Rect box = {picture.x + (picture.w - w) / 2, picture.y + (picture.h - h) / 2, w, h};
+    SDL_RenderCopy(renderer_, noticeTexture_, nullptr, &box);
 }
 
 // The picture keeps the 4:3 shape of the monitor at the largest size the window holds, centred.

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace platform::detail {
 
@@ -33,6 +34,9 @@ public:
     void invalidate() { invalidated_ = true; }
     void toggleFullScreen();
     void setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+    // Lines (separated by "\n") in the text screen's letters, in a box over the middle of the
+    // picture, for seconds (0: until the next notice); "" takes them away.
+    void showNotice(const std::string& text, double seconds);
 
     // A point of the window (in window coordinates) as the mouse driver's 0..639 x 0..199.
     void driverPoint(int windowX, int windowY, int& x, int& y);
@@ -40,6 +44,7 @@ public:
 
 private:
     void present(bool force);
+    void drawNotice(const SDL_Rect& picture);
     SDL_Rect pictureRect();
     bool hasWindowManager();
     bool drawsInSoftware();
@@ -54,6 +59,10 @@ private:
     Clock::duration retracePeriod_{};
     Clock::time_point nextRetrace_{};
     bool fastDisplay_ = true;
+    std::string notice_;
+    Clock::time_point noticeUntil_{};
+    SDL_Texture* noticeTexture_ = nullptr;
+    int noticeWidth_ = 0, noticeHeight_ = 0;
     FILE* frameLog_ = nullptr;
     Clock::time_point logStart_{};
 };

@@ -129,6 +129,7 @@ public:
     void ignoreUserInput() override { userInputIgnored_ = true; }
 
     void setTitle(const std::string& title) override { picture_.setTitle(title); }
+    void showNotice(const std::string& text, double seconds) override { picture_.showNotice(text, seconds); }
 
     void restartPacing(uint32_t microseconds) override {
         next_ = Clock::now() + std::chrono::microseconds(microseconds);
