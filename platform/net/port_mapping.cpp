@@ -99,7 +99,11 @@ bool natpmpRefusal(int error) {
 
 bool mapWithUpnp(uint16_t port, PortMappingResult& result) {
     int error = 0;
-    UPNPDev* devices = upnpDiscover(answerWithinMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error);
+    // One search, for gateways of any version (a device answers for the versions below its own);
+    // the library's usual list asks again for each of four kinds, each taking the whole time.
+    const char* const gateways[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1", nullptr};
+    UPNPDev* devices =
+        upnpDiscoverDevices(gateways, answerWithinMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error, 0);
     if (!devices) return false;
     UPNPUrls urls{};
     IGDdatas data{};
