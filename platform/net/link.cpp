@@ -75,12 +75,6 @@ private:
     size_t length_ = 0;
 };
 
-// Where ENet's header puts the checksum: after the peer's number and, when it is there, the time.
-size_t checksumOffset(const uint8_t* datagram) {
-    const uint16_t peerId = uint16_t(datagram[0] << 8 | datagram[1]);
-    return peerId & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2;
-}
-
 // The checksum of a datagram (its checksum field holding the connection's number, as ENet puts it
 // there before asking) under the key: 0 is the key of the datagrams before the token.
 uint32_t keyedChecksum(uint64_t key, const void* const* parts, const size_t* lengths, size_t count) {
@@ -97,6 +91,19 @@ ENetAddress selfAddress(ENetHost* host) {
 }
 
 }  // namespace
+
+size_t checksumOffset(const uint8_t* datagram) {
+    const uint16_t peerId = uint16_t(datagram[0] << 8 | datagram[1]);
+    return peerId & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2;
+}
+
+uint32_t datagramChecksum(uint64_t key, std::vector<uint8_t> datagram, uint32_t connection) {
+    if (datagram.size() < 2 || datagram.size() < checksumOffset(datagram.data()) + 4) return 0;
+    memcpy(datagram.data() + checksumOffset(datagram.data()), &connection, 4);
+    const void* parts[1] = {datagram.data()};
+    const size_t lengths[1] = {datagram.size()};
+    return keyedChecksum(key, parts, lengths, 1);
+}
 
 uint64_t nowMs() {
     using namespace std::chrono;

@@ -23,6 +23,12 @@ namespace platform::net {
 
 uint64_t nowMs();
 
+// The checksum a datagram carries under the key (0 before the session's token), made as ENet makes
+// it: over the whole datagram, with the connection's number in the checksum's place.
+uint32_t datagramChecksum(uint64_t key, std::vector<uint8_t> datagram, uint32_t connection);
+// Where that place is in a datagram (after the peer's number and, when it is there, the time).
+size_t checksumOffset(const uint8_t* datagram);
+
 class Link {
 public:
     Link();

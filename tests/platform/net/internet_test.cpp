@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include <enet/enet.h>
+
 #include "game/startup/options.h"
 #include "platform/net/link.h"
 #include "platform/net/messages.h"
@@ -205,9 +207,11 @@ TEST(Reasons, AHostSettingTheGuestCannotUseIsSaidToBeTheHostsOnBothSides) {
         << err;
 }
 
-// A stranger on the same machine, as root: it listens to the guest's datagrams to the host and
-// sends them on mutated, with the guest's own address and port, and sends random ones from a
-// port of its own, each kind at the rate asked, for the time asked.
+// A stranger on the same machine, as root, who knows the program but not the session: it listens
+// to the guest's datagrams to the host and sends them on mutated, with the guest's own address and
+// port and the checksum the program makes without the session's token (the connection's number
+// read from the guest's request to connect), and sends random ones from a port of its own, each
+// kind at the rate asked, for the time asked.
 class Stranger {
 public:
     Stranger(uint16_t hostPort, int perSecond, int seconds)
@@ -243,14 +247,29 @@ private:
         const udphdr* udp = reinterpret_cast<const udphdr*>(packet + ipLength);
         if (ntohs(udp->dest) != hostPort_ || ntohs(udp->source) == hostPort_) return;
         guestPort_ = ntohs(udp->source);
-        seen_.emplace_back(packet + ipLength + sizeof(udphdr), packet + n);
+        const uint8_t* datagram = packet + ipLength + sizeof(udphdr);
+        const size_t length = size_t(n) - ipLength - sizeof(udphdr);
+        if (length < 2) return;
+        const size_t commandAt = platform::net::checksumOffset(datagram) + 4;
+        const bool toNoPeer = (uint16_t(datagram[0] << 8 | datagram[1]) & 0x0FFF) == ENET_PROTOCOL_MAXIMUM_PEER_ID;
+        if (toNoPeer && length >= commandAt + sizeof(ENetProtocolConnect) &&
+            (datagram[commandAt] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT)
+            memcpy(&connection_, datagram + commandAt + offsetof(ENetProtocolConnect, connectID), 4);
+        seen_.emplace_back(datagram, datagram + length);
         if (seen_.size() > 64) seen_.erase(seen_.begin());
     }
 
     void sendMutated() {
         std::vector<uint8_t> payload = seen_[random() % seen_.size()];
-        for (int flips = 1 + int(random() % 3); flips > 0; --flips)
-            payload[random() % payload.size()] ^= uint8_t(1 + random() % 255);
+        const size_t at = platform::net::checksumOffset(payload.data());
+        if (payload.size() <= at + 4) return;
+        for (int flips = 1 + int(random() % 3); flips > 0; --flips) {
+            size_t i = random() % (payload.size() - 4);
+            if (i >= at) i += 4;  // not the checksum: that is made afresh
+            payload[i] ^= uint8_t(1 + random() % 255);
+        }
+        const uint32_t sum = platform::net::datagramChecksum(0, payload, connection_);
+        memcpy(payload.data() + at, &sum, 4);
         std::vector<uint8_t> packet(sizeof(iphdr) + sizeof(udphdr) + payload.size());
         iphdr* ip = reinterpret_cast<iphdr*>(packet.data());
         ip->version = 4;
@@ -266,6 +285,12 @@ private:
         udp->check = 0;  // none: allowed over IPv4
         memcpy(packet.data() + sizeof(iphdr) + sizeof(udphdr), payload.data(), payload.size());
         if (sendto(raw_, packet.data(), packet.size(), 0, to(), sizeof(sockaddr_in)) > 0) ++mutated_;
+    }
+    // Mutated from what was seen; those too short to mutate count as sent.
+    void sendMutatedOrSkip() {
+        const int before = mutated_;
+        sendMutated();
+        if (mutated_ == before) ++mutated_;
     }
 
     void sendRandom() {
@@ -291,13 +316,14 @@ private:
             const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
             if (stop_ || elapsed >= seconds_) return;
             for (int i = 0; i < 8; ++i) listenOnce();
-            while (mutated_ < elapsed * perSecond_) sendMutated();
+            while (mutated_ < elapsed * perSecond_) sendMutatedOrSkip();
             while (random_ < elapsed * perSecond_) sendRandom();
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     }
 
     uint16_t hostPort_, guestPort_ = 0;
+    uint32_t connection_ = 0;
     int perSecond_, seconds_;
     int listen_ = -1, raw_ = -1, plain_ = -1;
     sockaddr_in address_{};
