@@ -295,7 +295,7 @@ bool waitFor(Ready ready, const char* what) {
             s.titleShowsWaiting = true;
         }
         // Over the picture, for a player at full screen: the whole seconds so far, from 1.
-        const uint64_t seconds = (waited + 999) / 1000;
+        const uint64_t seconds = std::max<uint64_t>(1, waited / 1000);
         if (seconds != secondsShown && s.backend) {
             s.backend->showNotice("The other player's connection is slow: " + std::to_string(seconds) + " s");
             secondsShown = seconds;

@@ -155,6 +155,13 @@ void SdlPicture::showNotice(const std::string& text, double seconds) {
     if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
     noticeTexture_ = nullptr;
     invalidate();
+    if (frameLog_) {
+        std::string line = notice_;
+        for (char& c : line)
+            if (c == '\n') c = '|';
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - logStart_).count();
+        fprintf(frameLog_, "%lld notice %s\n", static_cast<long long>(us), line.c_str());
+    }
     if (notice_.empty()) return;
 
     const std::vector<std::vector<int>> lines = noticeLines(notice_);
@@ -189,7 +196,7 @@ void SdlPicture::showNotice(const std::string& text, double seconds) {
 // smaller only when it would not fit), in the middle.
 void SdlPicture::drawNotice(const SDL_Rect& picture) {
     if (!noticeTexture_) return;
-    double scale = std::max(1, picture.h / 400);
+    double scale = std::max(1.0, picture.h / 400.0);
     if (noticeWidth_ * scale > picture.w) scale = double(picture.w) / noticeWidth_;
     const int w = int(noticeWidth_ * scale), h = int(noticeHeight_ * scale);
     const SDL_Rect box = {picture.x + (picture.w - w) / 2, picture.y + (picture.h - h) / 2, w, h};

@@ -35,7 +35,8 @@ public:
     void toggleFullScreen();
     void setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
     // Lines (separated by "\n") in the text screen's letters, in a box over the middle of the
-    // picture, for seconds (0: until the next notice); "" takes them away.
+    // picture, for seconds (0: until the next notice); "" takes them away. The frame log has a
+    // line for each.
     void showNotice(const std::string& text, double seconds);
 
     // A point of the window (in window coordinates) as the mouse driver's 0..639 x 0..199.

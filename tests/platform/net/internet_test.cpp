@@ -21,6 +21,7 @@
 #include "game/startup/options.h"
 #include "platform/net/link.h"
 #include "platform/net/messages.h"
+#include "tests/e2e/xvfb.h"
 #include "tests/platform/net/net_session.h"
 
 using namespace net_test;
@@ -139,6 +140,31 @@ TEST(BothWormsArePeople, AHostWhoseOptionSetGivesPlayerTwoToTheCpuStillPlaysTheG
     const e2e::Result r = replay.run("grubo", "", {"--replay", "session.txt"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(readFile(replay / "replayed.png") == readFile(cpuHost / "after.png"));
+}
+
+// In a window the host says over the picture what it waits for; the pictures both sides compare
+// (and shoot) are the game's page, without it.
+TEST(Window, TheHostsWindowSaysItWaitsAndThatTheOtherPlayersConnectionIsSlow) {
+    e2e::Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "no virtual display (Xvfb from the xvfb package)";
+    Scratch host("inet-window-host"), guest("inet-window-guest");
+    Side h(host, script(true), {"--host", "0", "--no-map"},
+           {"GRUBO_HEADLESS=0", "DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "GRUBO_FRAME_LOG=frames.log"});
+    Side g(guest, script(false), {"--join", joinArgument(h)});
+    // The guest stalls for a second and a half in the round.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    g.signal(SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    g.signal(SIGCONT);
+    EXPECT_EQ(h.wait(), 0) << h.err();
+    EXPECT_EQ(g.wait(), 0) << g.err();
+    expectSameShots(host, guest);
+    const std::string log = readFile(host / "frames.log");
+    EXPECT_TRUE(std::regex_search(log, std::regex(" notice Waiting for the other player\u2026\\|\\|On this network: [^|]+\\|"
+                                                  "The other player pastes:\\|grubo --join [0-9.]+:[0-9]+\n")))
+        << log;
+    EXPECT_NE(log.find(" notice The other player's connection is slow: 1 s\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" notice \n"), std::string::npos) << "the notice never went away: " << log;
 }
 
 // A host of the test's own, for what no grubo would send: it answers the guest's hello with the
