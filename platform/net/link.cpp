@@ -24,9 +24,10 @@ constexpr size_t heldHeader = 10;
 int interceptHook(ENetHost*, ENetEvent*) { return currentLink ? currentLink->interceptDatagram() : 0; }
 
 enet_uint32 checksumHook(const ENetBuffer* buffers, size_t count) {
-    const void* parts[8];
-    size_t lengths[8];
-    if (count > 8) count = 8;
+    // ENet sends a datagram in at most this many pieces.
+    const void* parts[ENET_BUFFER_MAXIMUM];
+    size_t lengths[ENET_BUFFER_MAXIMUM];
+    if (count > ENET_BUFFER_MAXIMUM) return 0;
     for (size_t i = 0; i < count; ++i) {
         parts[i] = buffers[i].data;
         lengths[i] = buffers[i].dataLength;
