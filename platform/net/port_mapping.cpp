@@ -97,14 +97,14 @@ bool natpmpRefusal(int error) {
            error == NATPMP_ERR_OUTOFRESOURCES || error == NATPMP_ERR_UNSUPPORTEDOPCODE;
 }
 
-bool mapWithUpnp(uint16_t port, PortMappingResult& result) {
+void mapWithUpnp(uint16_t port, PortMappingResult& result) {
     int error = 0;
     // One search, for gateways of any version (a device answers for the versions below its own);
     // the library's usual list asks again for each of four kinds, each taking the whole time.
     const char* const gateways[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1", nullptr};
     UPNPDev* devices =
         upnpDiscoverDevices(gateways, answerWithinMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error, 0);
-    if (!devices) return false;
+    if (!devices) return;
     UPNPUrls urls{};
     IGDdatas data{};
     char lanAddress[64] = {};
@@ -112,7 +112,7 @@ bool mapWithUpnp(uint16_t port, PortMappingResult& result) {
     freeUPNPDevlist(devices);
     if (found != 1 && found != 2) {
         if (found) FreeUPNPUrls(&urls);
-        return false;
+        return;
     }
     char external[40] = {};
     UPNP_GetExternalIPAddress(urls.controlURL, data.first.servicetype, external);
@@ -134,12 +134,11 @@ bool mapWithUpnp(uint16_t port, PortMappingResult& result) {
         result.reason = strupnperror(r) ? strupnperror(r) : "error " + std::to_string(r);
     }
     FreeUPNPUrls(&urls);
-    return true;
 }
 
-bool mapWithNatpmp(uint16_t port, PortMappingResult& result) {
+void mapWithNatpmp(uint16_t port, PortMappingResult& result) {
     natpmp_t n;
-    if (initnatpmp(&n, 0, 0) < 0) return false;
+    if (initnatpmp(&n, 0, 0) < 0) return;
     natpmpresp_t response{};
     bool answered = false;
     if (sendpublicaddressrequest(&n) >= 0) {
@@ -153,7 +152,7 @@ bool mapWithNatpmp(uint16_t port, PortMappingResult& result) {
             result.kind = PortMappingResult::refused;
             result.reason = natpmpReason(r);
             closenatpmp(&n);
-            return true;
+            return;
         }
     }
     if (answered && sendnewportmappingrequest(&n, NATPMP_PROTOCOL_UDP, port, port, leaseSeconds) >= 0) {
@@ -165,11 +164,12 @@ bool mapWithNatpmp(uint16_t port, PortMappingResult& result) {
             writeRecord(made);
         } else {
             result.kind = PortMappingResult::refused;
-            result.reason = natpmpRefusal(r) ? natpmpReason(r) : "no answer to the mapping request";
+            result.reason = natpmpRefusal(r)       ? natpmpReason(r)
+                            : r == NATPMP_TRYAGAIN ? "no answer to the mapping request"
+                                                   : "error " + std::to_string(r);
         }
     }
     closenatpmp(&n);
-    return answered;
 }
 
 void removeMapping(const Record& r) {
@@ -199,11 +199,13 @@ std::string PortMappingResult::line() const {
 }
 
 PortMappingResult mapPort(uint16_t port) {
-    PortMappingResult result;
-    if (mapWithUpnp(port, result) && result.kind == PortMappingResult::mapped) return result;
-    PortMappingResult natpmp;
-    if (mapWithNatpmp(port, natpmp)) return natpmp.kind == PortMappingResult::unavailable ? result : natpmp;
-    return result;
+    PortMappingResult upnp, natpmp;
+    mapWithUpnp(port, upnp);
+    if (upnp.kind == PortMappingResult::mapped) return upnp;
+    mapWithNatpmp(port, natpmp);
+    if (natpmp.kind == PortMappingResult::mapped) return natpmp;
+    // Refused by both: UPnP's words say more ("Action not authorized", "ConflictInMappingEntry").
+    return upnp.kind == PortMappingResult::refused ? upnp : natpmp;
 }
 
 void removePortMapping() {
