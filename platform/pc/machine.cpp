@@ -69,6 +69,7 @@ void startMachine(int argc, char** argv) {
     setMasterVolume(int(numberSetting("GRUBO_VOLUME", defaultVolume, 100)));
     readMemorySettings();
     readMouseSetting();
+    if (!settingIs("GRUBO_PLAYERS", "") && !playersArePeople()) settingError("GRUBO_PLAYERS", "people");
     setDefaultDac();
     clearTextPage();
     setInterruptVector(9, biosKeyboardHandler);
