@@ -115,7 +115,10 @@ void mapWithUpnp(uint16_t port, PortMappingResult& result) {
         return;
     }
     char external[40] = {};
-    UPNP_GetExternalIPAddress(urls.controlURL, data.first.servicetype, external);
+    in_addr parsed{};
+    if (UPNP_GetExternalIPAddress(urls.controlURL, data.first.servicetype, external) != UPNPCOMMAND_SUCCESS ||
+        inet_pton(AF_INET, external, &parsed) != 1)
+        external[0] = 0;
     const std::string portText = std::to_string(port);
     int r = UPNP_AddPortMapping(urls.controlURL, data.first.servicetype, portText.c_str(), portText.c_str(),
                                 lanAddress, mappingName, "UDP", nullptr, std::to_string(leaseSeconds).c_str());
@@ -191,6 +194,8 @@ void removeMapping(const Record& r) {
 std::string PortMappingResult::line() const {
     switch (kind) {
         case mapped:
+            // A router may map the port and not say its own address.
+            if (publicAddress.empty()) return "The router forwards port " + std::to_string(publicPort) + " to this machine";
             return "The router forwards " + publicAddress + ":" + std::to_string(publicPort) + " to this machine";
         case refused: return "The router refused to map the port: " + reason;
         case unavailable: break;

@@ -7,6 +7,7 @@
 
 #include "platform/net/invitation.h"
 #include "platform/net/messages.h"
+#include "platform/net/port_mapping.h"
 #include "platform/net/session.h"
 #include "platform/net/starting_files.h"
 
@@ -239,6 +240,20 @@ TEST(NetInvitation, TheLineToPasteHasThePortAndTheCodeAndPrefersThePublicAddress
     const auto local = invitation({"192.168.1.5"}, "", 14770, 0, "");
     EXPECT_EQ(local.back(), "grubo --join 192.168.1.5:14770");
     EXPECT_FALSE(localAddresses().empty());
+}
+
+TEST(NetInvitation, WhatTheRouterDidIsSaidInOneLine) {
+    PortMappingResult r;
+    EXPECT_EQ(r.line(), "The router maps no port (no UPnP or NAT-PMP answer)");
+    r.kind = PortMappingResult::refused;
+    r.reason = "Action not authorized";
+    EXPECT_EQ(r.line(), "The router refused to map the port: Action not authorized");
+    r.kind = PortMappingResult::mapped;
+    r.publicAddress = "11.22.33.1";
+    r.publicPort = 14770;
+    EXPECT_EQ(r.line(), "The router forwards 11.22.33.1:14770 to this machine");
+    r.publicAddress.clear();
+    EXPECT_EQ(r.line(), "The router forwards port 14770 to this machine");
 }
 
 TEST(NetMessages, AMessageThatCannotBeReadSaysWhy) {
