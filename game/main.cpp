@@ -1,4 +1,5 @@
 // grubo, the game.
+#include "game/startup/command_line.h"
 #include "game/startup/startup.h"
 #include "platform/host/files_directory.h"
 #include "platform/pc/platform.h"
@@ -43,7 +44,7 @@ const platform::ProgramUsage usage = {
 int main(int argc, char** argv) {
     platform::answerUsageOptions(argc, argv, usage);
     platform::settleFilesDirectory(argv[0]);
-    platform::takeReplayOption(argc, argv);
+    platform::takeReplayOption(argc, argv, isCommandLineSwitch);
     platform::startMachine(argc, argv);
     platform::startOnlineSession();
     platform::exitProgram(programBody());

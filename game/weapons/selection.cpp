@@ -366,7 +366,10 @@ ArenaList openArenaList() {
     constexpr size_t maxFiles = 99;
     for (const std::string& file : platform::findFiles("*.lev")) {
         if (list.entries.size() > maxFiles) break;
-        list.entries.push_back(file.substr(0, file.size() >= 4 ? file.size() - 4 : 0).substr(0, 8));
+        // Only a name the dialogs could have typed: a file named with control bytes would draw
+        // them on the screen and go into the option set.
+        const std::string name = file.substr(0, file.size() >= 4 ? file.size() - 4 : 0);
+        if (!name.empty() && platform::isPlainFileName(name)) list.entries.push_back(name.substr(0, 8));
     }
     const std::string wanted = upper(options.arenaName.str());
     if (!wanted.empty())

@@ -103,6 +103,9 @@ constexpr int maxScreenPixels = 640 * 400;
 // Ends the program through the exit chain (code 0) when Ctrl+C or SIGTERM came; for loops that wait
 // outside the ticks (online play waiting for the other side).
 void stopIfBreakRequested();
+// From now on Ctrl+C and SIGTERM ask for that end; a wait in a system call returns at once then.
+// startMachine calls it, and a replay before it lays out its files.
+void catchBreakSignals();
 
 // The recorder of GRUBO_RECORD: every input event and clock read, stamped with its tick.
 void recordLine(const std::string& line);

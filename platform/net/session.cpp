@@ -684,7 +684,15 @@ bool takeSessionOptions(std::vector<std::string>& given, SessionOptions& options
         const bool hasNext = i + 1 < arguments.size();
         if (a == "--host") {
             options.role = SessionOptions::host;
-            if (hasNext && parsePort(arguments[i + 1], options.port)) ++i;
+            // What follows is the port unless it is a switch of the game or another option.
+            const std::string next = hasNext ? arguments[i + 1] : std::string();
+            if (hasNext && next[0] != '/' && next[0] != '+' && next.rfind("--", 0) != 0) {
+                if (!parsePort(next, options.port)) {
+                    error = "--host " + next + ": the port is not a number 0..65535";
+                    return false;
+                }
+                ++i;
+            }
         } else if (a == "--join") {
             if (!hasNext) {
                 error = "--join needs the host's ADDRESS[:PORT]";

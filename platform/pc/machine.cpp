@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/backends/sound_output.h"
+#include "platform/host/output_file.h"
 #include "platform/net/port_mapping.h"
 #include "platform/net/session.h"
 #include "platform/pc/machine_parts.h"
@@ -58,6 +59,15 @@ void detail::checkBreak() {
 
 void detail::stopIfBreakRequested() { checkBreak(); }
 
+void detail::catchBreakSignals() {
+    // Without SA_RESTART, so that no call the program is waiting in is taken up again unseen.
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 void detail::videoModeChanged() {
     if (backend) backend->modeChanged();
 }
@@ -73,8 +83,7 @@ void startMachine(int argc, char** argv) {
     setDefaultDac();
     clearTextPage();
     setInterruptVector(9, biosKeyboardHandler);
-    signal(SIGINT, onSignal);
-    signal(SIGTERM, onSignal);
+    catchBreakSignals();
     removeStaleTemporaryFiles();
     net::removeLeftoverPortMapping();
     const char* script = getenv("GRUBO_SCRIPT");
@@ -89,7 +98,7 @@ void startMachine(int argc, char** argv) {
     std::string error;
     if (!net::takeSessionOptions(arguments, sessionOptions, error)) {
         fprintf(stderr, "%s\n", error.c_str());
-        exitProgram(1);
+        exitProgram(64);  // a mistake on the command line, as a wrong setting is
     }
     if (sessionOptions.role == net::SessionOptions::none) recording();
 }
@@ -112,11 +121,23 @@ void settingError(const char* name, const std::string& expected) {
 uint64_t numberSetting(const char* name, uint64_t fallback, uint64_t max, const char* alternatives) {
     const char* v = getenv(name);
     if (!v || !*v) return fallback;
-    bool digitsOnly = true;
-    for (const char* c = v; *c; ++c) digitsOnly &= *c >= '0' && *c <= '9';
-    errno = 0;
-    const unsigned long long n = digitsOnly && strlen(v) <= 20 ? strtoull(v, nullptr, 10) : 0;
-    if (!digitsOnly || errno == ERANGE || n > max)
+    // Every digit counts, however many leading zeros come first; a number past the largest a
+    // setting can hold is out of range, not read as another one.
+    uint64_t n = 0;
+    bool fits = true;
+    for (const char* c = v; *c; ++c) {
+        if (*c < '0' || *c > '9') {
+            fits = false;
+            break;
+        }
+        const uint64_t digit = uint64_t(*c - '0');
+        if (n > (UINT64_MAX - digit) / 10) {
+            fits = false;
+            break;
+        }
+        n = n * 10 + digit;
+    }
+    if (!fits || n > max)
         settingError(name, std::string(alternatives) + "a whole number from 0 to " + std::to_string(max));
     return n;
 }
@@ -153,6 +174,9 @@ void exitProgram(int code) {
     fflush(stdout);
     soundOutputClose();
     if (backend) backend->shutdown();
+    // An output that could not be written is a failure of the run, which would otherwise have
+    // ended well (or waited for input that never came).
+    if (outputFailed() && (code == 0 || code == 124)) code = 101;
     fflush(stdout);
     fflush(stderr);
     std::exit(code);

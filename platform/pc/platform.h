@@ -302,12 +302,16 @@ std::vector<std::string> findFiles(const std::string& pattern);
 // ---------------------------------------------------------------------------------------------
 // Pictures
 
-// Writes the graphics page as shown now (through the DAC) to a PNG file.
-void writeScreenshot(const std::string& fileName);
+// Writes the graphics page as shown now (through the DAC) to a PNG file. A picture that cannot be
+// written is said on standard error and makes the exit code 101; with keepExisting a file already
+// there is never replaced. False when nothing was written.
+bool writeScreenshot(const std::string& fileName, bool keepExisting = false);
 
 // Writes any 8-bit picture through a 6-bit palette of 256 entries to a PNG file, enlarged by
-// scale. Used by the tools that review our pictures.
+// scale. Used by the tools that review our pictures. False, with the reason when asked, when the
+// file cannot be written (a name that is not a regular file is not written either).
 bool writeIndexedPng(const std::string& fileName, const uint8_t* pixels, int width, int height,
-                     const uint8_t* palette6bit, int scale = 1);
+                     const uint8_t* palette6bit, int scale = 1, std::string* why = nullptr,
+                     bool keepExisting = false);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backends/backend.h"
+#include "platform/host/output_file.h"
 #include "platform/pc/text_font.h"
 
 namespace platform::detail {
@@ -52,7 +53,8 @@ void SdlPicture::open(const char* title) {
     textures_[1] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 400);
 
     const char* log = getenv("GRUBO_FRAME_LOG");
-    if (log && *log && !(frameLog_ = fopen(log, "w"))) fprintf(stderr, "cannot write the frame log %s\n", log);
+    std::string why;
+    if (log && *log && !(frameLog_ = openOutputFile(log, why))) reportOutputFailure(log, "the frame log", why);
     logStart_ = Clock::now();
     present(true);
 }
@@ -60,7 +62,10 @@ void SdlPicture::open(const char* title) {
 void SdlPicture::close() {
     if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
     noticeTexture_ = nullptr;
-    if (frameLog_) fclose(frameLog_);
+    if (frameLog_) {
+        const bool failed = ferror(frameLog_) != 0;
+        if (fclose(frameLog_) != 0 || failed) reportOutputFailure(getenv("GRUBO_FRAME_LOG"), "the frame log", "a write failed");
+    }
     frameLog_ = nullptr;
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);

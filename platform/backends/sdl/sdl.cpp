@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <thread>
 #include <vector>
@@ -163,10 +164,9 @@ private:
         char name[64];
         for (int i = 0; i < 10000; ++i) {
             snprintf(name, sizeof name, "grubo%04d.png", i);
-            if (FILE* f = fopen(name, "rb")) {
-                fclose(f);
-                continue;
-            }
+            // Whatever is there under the name (a FIFO too) is looked at, never opened.
+            struct stat st;
+            if (lstat(name, &st) == 0) continue;
             writeScreenshot(name);
             return;
         }
