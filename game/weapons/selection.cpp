@@ -199,8 +199,9 @@ void chooseSlotsByPreference(int player, const uint8_t* weapons, int count) {
 void prepareSelection() {
     const int menuCount = menuWeaponCount();
     for (int p = 0; p < 2; ++p) {
-        const bool cpu = options.cpuControlled[p] != 0;
-        if (options.cpuControlled[p] == controllerHardCpu) {
+        const uint8_t controller = controllerOf(p);
+        const bool cpu = controller != controllerHuman;
+        if (controller == controllerHardCpu) {
             uint8_t preferred[weaponCount];
             chooseSlotsByPreference(p, preferred, hardCpuWeaponPreferences(preferred));
         } else {

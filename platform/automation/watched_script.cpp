@@ -39,7 +39,9 @@ public:
     void speakerStart(uint32_t rate) override { window_->speakerStart(rate); }
     void speakerPlay(const int16_t* samples, size_t count) override { window_->speakerPlay(samples, count); }
     void modeChanged() override { window_->modeChanged(); }
+    void setTitle(const std::string& title) override { window_->setTitle(title); }
     void showNotice(const std::string& text, double seconds) override { window_->showNotice(text, seconds); }
+    void showStatus(const std::string& text, double seconds) override { window_->showStatus(text, seconds); }
     void rumblePad(int pad) override { window_->rumblePad(pad); }
     void shutdown() override { window_->shutdown(); }
 

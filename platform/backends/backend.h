@@ -43,6 +43,9 @@ public:
     // A line of text over the window's picture for that many seconds (0 takes it away), never
     // drawn into the game's page (see SdlPicture::showNotice); headless shows nothing.
     virtual void showNotice(const std::string& text, double seconds) {}
+    // The state of an online session over the window's picture, in a box of its own (see
+    // SdlPicture::showStatus): for seconds or, at 0, until the next status; "" takes it away.
+    virtual void showStatus(const std::string& text, double seconds = 0) {}
     // A pad rumbles a moment (the window, where the pad can; headless has no pads of its own).
     virtual void rumblePad(int pad) {}
     // An input script's pad line (headless: to the pads at once). The window plays it on a

@@ -15,6 +15,7 @@
 #include "platform/backends/sound_output.h"
 #include "platform/backends/window_options.h"
 #include "platform/host/output_file.h"
+#include "platform/net/port_mapping.h"
 #include "platform/net/session.h"
 #include "platform/pc/machine_parts.h"
 
@@ -86,6 +87,7 @@ void startMachine(int argc, char** argv) {
     setMasterVolume(int(numberSetting("GRUBO_VOLUME", defaultVolume, 100)));
     readMemorySettings();
     readMouseSetting();
+    if (!settingIs("GRUBO_PLAYERS", "") && !playersArePeople()) settingError("GRUBO_PLAYERS", "people");
     setDefaultDac();
     clearTextPage();
     setInterruptVector(9, biosKeyboardHandler);
@@ -98,6 +100,7 @@ void startMachine(int argc, char** argv) {
         exitProgram(64);
     }
     setWindowOptions(window);
+    net::removeLeftoverPortMapping();
     const char* script = getenv("GRUBO_SCRIPT");
     // The window is titled after the program, so the editor's says "grubolev".
     const std::string title = programName(argc, argv);
@@ -121,6 +124,8 @@ bool settingIs(const char* name, const char* value) {
 
 void settingError(const char* name, const std::string& expected) {
     const char* v = getenv(name);
+    // Online, the guest runs with some of the host's settings: the host's mistake, said as such.
+    if (net::isHostSetting(name)) net::refuseHostSetting(std::string(name) + "=" + (v ? v : ""), expected);
     fflush(stdout);
     fprintf(stderr, "%s=%s: expected %s\n", name, v ? v : "", expected.c_str());
     // 64: the user's mistake (2 is already the runtime's "file not found").
@@ -167,6 +172,9 @@ void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* play
 bool detail::offlineRoundInPlay() { return roundInPlay && !net::sessionActive(); }
 
 const std::vector<std::string>& commandLine() { return arguments; }
+
+bool playersArePeople() { return settingIs("GRUBO_PLAYERS", "people"); }
+void cpuSettingKept(int player) { net::cpuSettingKept(player); }
 bool isHeadless() { return headless; }
 
 void addExitHook(ExitHook hook) { exitHooks.push_back(hook); }

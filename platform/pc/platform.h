@@ -44,6 +44,12 @@ const std::vector<std::string>& commandLine();
 void setRoundInPlay(bool inPlay, const uint8_t* player1Keys = nullptr, const uint8_t* player2Keys = nullptr,
                     int count = 0);
 
+// Both worms are played by people, whatever the option set says (GRUBO_PLAYERS=people: an online
+// session sets it, and its recordings carry it). The game then tells the machine of each player
+// the option set gives to the CPU; online, the host says once that the setting is kept.
+bool playersArePeople();
+void cpuSettingKept(int player);
+
 bool isHeadless();
 
 // The exit chain: hooks run in reverse order of adding, at every end of the program.

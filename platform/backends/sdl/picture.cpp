@@ -117,6 +117,8 @@ void SdlPicture::close() {
     }
     for (Notice& n : notices_) SDL_DestroyTexture(n.texture);
     notices_.clear();
+    if (statusTexture_) SDL_DestroyTexture(statusTexture_);
+    statusTexture_ = nullptr;
     if (frameLog_) {
         const bool failed = ferror(frameLog_) != 0;
         if (fclose(frameLog_) != 0 || failed) reportOutputFailure(getenv("GRUBO_FRAME_LOG"), "the frame log", "a write failed");
@@ -165,6 +167,7 @@ void SdlPicture::present(bool force) {
         notices_.erase(notices_.begin() + long(i));
         invalidated_ = true;
     }
+    if (!status_.empty() && now >= statusUntil_) showStatus("", 0);
     // What is compared is the page and the palette, so a screen that waits shows nothing anew.
     if (!screenChangedSinceLastLook() && !invalidated_ && !force) return;
     invalidated_ = false;
@@ -177,6 +180,7 @@ void SdlPicture::present(bool force) {
     SDL_RenderClear(renderer_);
     const SDL_Rect place = pictureRect();
     SDL_RenderCopy(renderer_, texture, nullptr, &place);
+    drawStatus(place);
     drawNotices();
     const auto before = Clock::now();
     SDL_RenderPresent(renderer_);
@@ -210,6 +214,16 @@ std::string noticeCharacters(const std::string& utf8) {
         out += char(ch >= 32 ? ch : '?');
     }
     return out;
+}
+
+// The lines of a status, each as code page 437 characters for the text font.
+std::vector<std::string> statusLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(noticeCharacters(text.substr(start, end - start)));
+    lines.push_back(noticeCharacters(text.substr(start)));
+    return lines;
 }
 
 }  // namespace
@@ -356,6 +370,59 @@ bool SdlPicture::hasWindowManager() {
                        type == XA_WINDOW && count == 1;
     if (data) XFree(data);
     return named;
+}
+
+void SdlPicture::showStatus(const std::string& text, double seconds) {
+    if (text == status_ && seconds <= 0) return;
+    status_ = text;
+    statusUntil_ = seconds > 0 ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(seconds))
+                               : Clock::time_point::max();
+    if (statusTexture_) SDL_DestroyTexture(statusTexture_);
+    statusTexture_ = nullptr;
+    invalidate();
+    if (frameLog_) {
+        std::string line = status_;
+        for (char& c : line)
+            if (c == '\n') c = '|';
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - logStart_).count();
+        fprintf(frameLog_, "%lld status %s\n", static_cast<long long>(us), line.c_str());
+    }
+    if (status_.empty()) return;
+
+    const std::vector<std::string> lines = statusLines(status_);
+    size_t columns = 0;
+    for (const auto& line : lines) columns = std::max(columns, line.size());
+    constexpr int margin = 8;
+    statusWidth_ = int(columns) * textCellWidth + 2 * margin;
+    statusHeight_ = int(lines.size()) * textCellHeight + 2 * margin;
+    // A dark, slightly see-through box with light grey letters, like the text screen's.
+    std::vector<uint32_t> pixels(size_t(statusWidth_) * statusHeight_, 0xD0000000u);
+    for (size_t row = 0; row < lines.size(); ++row)
+        for (size_t col = 0; col < lines[row].size(); ++col) {
+            const uint8_t* glyph = textGlyph(static_cast<uint8_t>(lines[row][col]));
+            for (int y = 0; y < textCellHeight; ++y)
+                for (int x = 0; x < textCellWidth; ++x)
+                    if (glyph[y] & (0x80 >> x))
+                        pixels[size_t(margin + int(row) * textCellHeight + y) * statusWidth_ + margin +
+                               int(col) * textCellWidth + x] = 0xFFE0E0E0u;
+        }
+    statusTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, statusWidth_,
+                                       statusHeight_);
+    if (!statusTexture_) return;
+    SDL_SetTextureBlendMode(statusTexture_, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(statusTexture_, nullptr, pixels.data(), statusWidth_ * 4);
+}
+
+// The status at the size of the text screen's letters in this picture (at least its own pixels,
+// smaller only when it would not fit), in the middle.
+void SdlPicture::drawStatus(const SDL_Rect& picture) {
+    if (!statusTexture_) return;
+    double scale = std::max(1.0, picture.h / 400.0);
+    if (statusWidth_ * scale > picture.w) scale = double(picture.w) / statusWidth_;
+    const int w = int(statusWidth_ * scale), h = int(statusHeight_ * scale);
+    const SDL_Rect box = {picture.x + (picture.w - w) / 2, picture.y + (picture.h - h) / 2, w, h};
+    SDL_RenderCopy(renderer_, statusTexture_, nullptr, &box);
 }
 
 }  // namespace platform::detail

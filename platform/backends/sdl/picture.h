@@ -41,6 +41,10 @@ public:
     // that many seconds; the same text again starts its time afresh, 0 seconds takes it away. A
     // few lines at once stand one under the other, the oldest at the top.
     void showNotice(const std::string& text, double seconds);
+    // The state of an online session (waiting, a slow connection, why it ended): lines (separated
+    // by "\n") in the text screen's letters, in a box over the middle of the picture, for seconds
+    // (0: until the next status); "" takes them away. The frame log has a line for each.
+    void showStatus(const std::string& text, double seconds);
 
     // A point of the window (in window coordinates) as the mouse driver's 0..639 x 0..199.
     void driverPoint(int windowX, int windowY, int& x, int& y);
@@ -52,6 +56,7 @@ private:
     bool hasWindowManager();
     bool drawsInSoftware();
     void drawNotices();
+    void drawStatus(const SDL_Rect& picture);
 
     struct Notice {
         std::string text;
@@ -60,6 +65,10 @@ private:
         int width;  // in the text font's pixels
     };
     std::vector<Notice> notices_;
+    std::string status_;
+    Clock::time_point statusUntil_{};
+    SDL_Texture* statusTexture_ = nullptr;
+    int statusWidth_ = 0, statusHeight_ = 0;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

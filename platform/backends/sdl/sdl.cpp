@@ -153,6 +153,7 @@ public:
 
     void setTitle(const std::string& title) override { picture_.setTitle(title); }
     void showNotice(const std::string& text, double seconds) override { picture_.showNotice(text, seconds); }
+    void showStatus(const std::string& text, double seconds) override { picture_.showStatus(text, seconds); }
 
     // The script's pad on a virtual pad of SDL's (the first ones the script names attached in
     // order, so they take the pads' numbers in order), its events handled at once, in this tick.
