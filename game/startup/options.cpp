@@ -145,3 +145,10 @@ void loadOptionsAtStartup() {
     for (int p = 0; p < 2; ++p)
         if (options.playerName[p].empty()) pickRandomName(p);
 }
+
+uint8_t controllerOf(int player) {
+    const uint8_t stored = options.cpuControlled[player];
+    if (stored == controllerHuman || !platform::playersArePeople()) return stored;
+    platform::cpuSettingKept(player);
+    return controllerHuman;
+}

@@ -199,8 +199,9 @@ void chooseSlotsByPreference(int player, const uint8_t* weapons, int count) {
 void prepareSelection() {
     const int menuCount = menuWeaponCount();
     for (int p = 0; p < 2; ++p) {
-        const bool cpu = options.cpuControlled[p] != 0;
-        if (options.cpuControlled[p] == controllerHardCpu) {
+        const uint8_t controller = controllerOf(p);
+        const bool cpu = controller != controllerHuman;
+        if (controller == controllerHardCpu) {
             uint8_t preferred[weaponCount];
             chooseSlotsByPreference(p, preferred, hardCpuWeaponPreferences(preferred));
         } else {
@@ -255,6 +256,9 @@ void selectionKeys(int p) {
 }
 
 void selectWeapons() {
+    // Each player moves in a column of their own here, so each pad presses its player's keys, as
+    // in the round's play that follows (which gives the pads back to the menus when it ends).
+    platform::setPadsSteerPlayers(true);
     prepareSelection();
     renderFrame();
     drawSelectionBackground();

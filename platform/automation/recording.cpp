@@ -22,7 +22,8 @@ namespace {
 
 // The machine settings that change how a run goes; the others (the window, the volume, where
 // pictures and sound are written) only change how it is watched.
-const char* const runSettings[] = {"GRUBO_CLOCK", "GRUBO_DSP", "GRUBO_XMS_KB", "GRUBO_CONV_KB", "GRUBO_MOUSE", "BLASTER"};
+const char* const runSettings[] = {"GRUBO_CLOCK", "GRUBO_DSP", "GRUBO_XMS_KB", "GRUBO_CONV_KB", "GRUBO_MOUSE", "BLASTER",
+                                   "GRUBO_PLAYERS"};
 
 constexpr size_t base64LineLength = 76;
 

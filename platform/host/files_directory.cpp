@@ -30,6 +30,7 @@ bool settled = false;
 std::string programName = "grubo";
 std::string start;
 std::string files;
+std::string playerFiles;  // as settled: a replay or online play moves `files` elsewhere
 std::string programDirectory;
 
 bool isDirectory(const std::string& path) {
@@ -152,6 +153,7 @@ void settleFilesDirectory(const char* programPath) {
         }
         files = normalised(wanted);
     }
+    playerFiles = files;
     if (files == start) {
         fprintf(stderr, "%s: files in %s\n", programName.c_str(), files.c_str());
     } else {
@@ -168,6 +170,8 @@ bool useFilesDirectory(const std::string& directory) {
 }
 
 std::string filesDirectory() { return settled ? files : currentDirectory(); }
+
+std::string playerFilesDirectory() { return settled ? playerFiles : currentDirectory(); }
 
 const std::string& startDirectory() {
     if (start.empty()) start = currentDirectory();

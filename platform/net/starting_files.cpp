@@ -88,6 +88,12 @@ std::vector<Setting> collectSettings() {
     return settings;
 }
 
+bool isStartingSetting(const char* name) {
+    for (const char* n : settingNames)
+        if (strcmp(n, name) == 0) return true;
+    return false;
+}
+
 bool acceptableFileName(const std::string& name) {
     const size_t dot = name.find('.');
     if (dot == std::string::npos || dot == 0 || dot > 8 || name.size() - dot - 1 > 3) return false;

@@ -17,6 +17,8 @@ namespace platform::net {
 std::vector<RunFile> collectStartingFiles();
 // The machine settings the host sends: BLASTER, GRUBO_DSP, GRUBO_XMS_KB, GRUBO_CONV_KB.
 std::vector<Setting> collectSettings();
+// One of those settings.
+bool isStartingSetting(const char* name);
 
 // A name the guest accepts from a host: a plain DOS name (eight characters, a dot, three) of one
 // of the kinds the game reads.

@@ -11,8 +11,11 @@
 #include <memory>
 #include <unistd.h>
 
+#include "platform/backends/pads.h"
 #include "platform/backends/sound_output.h"
+#include "platform/backends/window_options.h"
 #include "platform/host/output_file.h"
+#include "platform/net/port_mapping.h"
 #include "platform/net/session.h"
 #include "platform/pc/machine_parts.h"
 
@@ -33,8 +36,14 @@ net::SessionOptions sessionOptions;  // taken off the command line by startMachi
 std::vector<ExitHook> exitHooks;
 std::atomic<bool> breakRequested{false};
 bool exiting = false;
+bool roundInPlay = false;
 
 void onSignal(int) { breakRequested = true; }
+
+std::string programName(int argc, char** argv) {
+    const std::string path = argc > 0 && argv[0] ? argv[0] : "grubo";
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 }  // namespace
 
@@ -78,15 +87,23 @@ void startMachine(int argc, char** argv) {
     setMasterVolume(int(numberSetting("GRUBO_VOLUME", defaultVolume, 100)));
     readMemorySettings();
     readMouseSetting();
+    if (!settingIs("GRUBO_PLAYERS", "") && !playersArePeople()) settingError("GRUBO_PLAYERS", "people");
     setDefaultDac();
     clearTextPage();
     setInterruptVector(9, biosKeyboardHandler);
     catchBreakSignals();
     removeStaleTemporaryFiles();
+    WindowOptions window;
+    std::string windowError;
+    if (!takeWindowOptions(arguments, window, windowError)) {
+        fprintf(stderr, "%s: %s\n", programName(argc, argv).c_str(), windowError.c_str());
+        exitProgram(64);
+    }
+    setWindowOptions(window);
+    net::removeLeftoverPortMapping();
     const char* script = getenv("GRUBO_SCRIPT");
     // The window is titled after the program, so the editor's says "grubolev".
-    std::string title = argc > 0 && argv[0] ? argv[0] : "grubo";
-    title = title.substr(title.find_last_of('/') + 1);
+    const std::string title = programName(argc, argv);
     if (headless) backend.reset(makeHeadlessBackend());
     else if (script && *script) backend.reset(makeWatchedScript(makeSdlBackend(title.c_str())));
     else backend.reset(makeSdlBackend(title.c_str()));
@@ -107,6 +124,8 @@ bool settingIs(const char* name, const char* value) {
 
 void settingError(const char* name, const std::string& expected) {
     const char* v = getenv(name);
+    // Online, the guest runs with some of the host's settings: the host's mistake, said as such.
+    if (net::isHostSetting(name)) net::refuseHostSetting(std::string(name) + "=" + (v ? v : ""), expected);
     fflush(stdout);
     fprintf(stderr, "%s=%s: expected %s\n", name, v ? v : "", expected.c_str());
     // 64: the user's mistake (2 is already the runtime's "file not found").
@@ -146,9 +165,16 @@ void startOnlineSession() {
 
 void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* player2Keys, int count) {
     net::setRoundInPlay(inPlay, player1Keys, player2Keys, count);
+    detail::setPadsSteerPlayers(inPlay);
+    roundInPlay = inPlay;
 }
 
+bool detail::offlineRoundInPlay() { return roundInPlay && !net::sessionActive(); }
+
 const std::vector<std::string>& commandLine() { return arguments; }
+
+bool playersArePeople() { return settingIs("GRUBO_PLAYERS", "people"); }
+void cpuSettingKept(int player) { net::cpuSettingKept(player); }
 bool isHeadless() { return headless; }
 
 void addExitHook(ExitHook hook) { exitHooks.push_back(hook); }

@@ -89,6 +89,8 @@ public:
 
     void setInputLead(uint64_t ticks) override { lead_ = ticks; }
 
+    void sendScriptPadsTo(Backend* window) override { padTarget_ = window; }
+
 private:
     void setClock(const TimeOfDay& t) {
         base_ = ((uint64_t(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
@@ -115,7 +117,10 @@ private:
             case ScriptEvent::press: keyEvent(uint8_t(e.keyCode), true); return true;
             case ScriptEvent::release: keyEvent(uint8_t(e.keyCode), false); return true;
             case ScriptEvent::mouse: mouseEvent(e.x, e.y, e.buttons); return true;
-            case ScriptEvent::pad: padChange(e.y, e.keyCode, e.padValue()); return true;
+            case ScriptEvent::pad:
+                if (padTarget_) padTarget_->scriptPad(e.y, e.keyCode, e.padValue());
+                else padChange(e.y, e.keyCode, e.padValue());
+                return true;
             case ScriptEvent::shot: writeScriptShot(shotNames_.c_str() + e.name); return false;
             case ScriptEvent::clock: return false;
             case ScriptEvent::end: exitProgram(0);  // where the recorded run ended
@@ -126,6 +131,7 @@ private:
     bool scripted_ = false;
     std::vector<ScriptEvent> events_, clocks_;
     std::string shotNames_;
+    Backend* padTarget_ = nullptr;
     size_t next_ = 0, nextClock_ = 0, nextShot_ = 0;
     uint64_t lead_ = 0;
     uint64_t maxTicks_ = 10000000;

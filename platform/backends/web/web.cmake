@@ -1,7 +1,8 @@
 # The web page: the game (index.html) and the editor (editor.html) built with emscripten
 # (`emcmake cmake`, run by `make web`). The sources are the native ones but for the window module
 # and the SDL back end (the page's back end is platform/backends/web, chosen at compile time), the
-# PNG writer (pictures are hashed in the page) and the ENet link (no online play in a browser).
+# PNG writer (pictures are hashed in the page), the ENet link and the router's port mapping (no
+# online play in a browser).
 # GRUBO_BANKS_DIR holds the banks a native build made; GRUBO_WEB_OUTPUT gets the page's files.
 set(GRUBO_BANKS_DIR "" CACHE PATH "the directory holding grubo.chr and GRUBO.SND")
 set(GRUBO_WEB_OUTPUT ${CMAKE_BINARY_DIR}/web CACHE PATH "where the page's files go")
@@ -18,11 +19,11 @@ file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platfor
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/backends/sdl/.*")
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/backends/window_module\\.cpp$")
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/host/png\\.cpp$")
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/net/link\\.cpp$")
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/net/(link|port_mapping)\\.cpp$")
 add_library(grubo_platform STATIC ${PLATFORM_SOURCES} ${WEB_DIR}/memory_copy.c)
 set_property(SOURCE ${WEB_DIR}/memory_copy.c APPEND PROPERTY COMPILE_OPTIONS -msimd128)
 # The link without a network has the fields of link.h that only the ENet link uses.
-set_property(SOURCE ${WEB_DIR}/no_link.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-unused-private-field)
+set_property(SOURCE ${WEB_DIR}/no_network.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-unused-private-field)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/host/files_directory.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              GRUBO_INSTALL_DATADIR="${WEB_BANKS_PATH}")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/platform/host/usage.cpp APPEND PROPERTY COMPILE_DEFINITIONS
@@ -66,7 +67,9 @@ add_custom_target(web_banks ALL DEPENDS ${GRUBO_WEB_OUTPUT}/grubo.data ${GRUBO_W
 set(WEB_LINK_OPTIONS -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency','UTF8ToString']"
-    --js-library ${WEB_DIR}/library.js ${GRUBO_WEB_LINK_OPTIONS})
+    --js-library ${WEB_DIR}/library.js
+    # The C library's network calls (the invitation's addresses) want these two from the program.
+    "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']" ${GRUBO_WEB_LINK_OPTIONS})
 
 function(grubo_web_program target main page title)
   add_executable(${target} ${main})

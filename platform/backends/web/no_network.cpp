@@ -1,8 +1,10 @@
-// The connection of online play, as the web page has it: none. A browser has no UDP socket, so
-// --host and --join end with a plain message instead of a link that never comes up.
+// The network of online play, as the web page has it: none. A browser has no UDP socket, so
+// --host and --join end with a plain message instead of a link that never comes up, and there is
+// no router to ask for a port.
 #include <chrono>
 
 #include "platform/net/link.h"
+#include "platform/net/port_mapping.h"
 
 namespace platform::net {
 
@@ -37,5 +39,12 @@ void Link::disconnect(uint32_t) {}
 void Link::dropPeer() {}
 int Link::interceptDatagram() { return 0; }
 void Link::releaseHeldDatagrams() {}
+void Link::useToken(uint64_t, bool) {}
+
+// mapPort's only answer in the page.
+std::string PortMappingResult::line() const { return "The router maps no port (online play is not in the web page)"; }
+PortMappingResult mapPort(uint16_t) { return {}; }
+void removePortMapping() {}
+void removeLeftoverPortMapping() {}
 
 }  // namespace platform::net
