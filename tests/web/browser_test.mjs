@@ -286,7 +286,7 @@ await page.keyboard.press('Escape');
 await page.waitForFunction(() => grubo.state === 'ended', null, { timeout: 10000 }).catch(() => {});
 check(await page.evaluate(() => grubo.state === 'ended' && grubo.exitCode === 0), 'Esc ends the editor\'s page with code 0');
 
-// A gamepad, as the browser's Gamepad API shows one: Back is Enter, which ends "Press any key...".
+// A gamepad, as the browser's Gamepad API shows one: in the menus A is Enter, which ends "Press any key...".
 await page.addInitScript(() => {
   const pad = { id: 'Test pad (standard)', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
                 buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
@@ -298,11 +298,12 @@ await page.addInitScript(() => {
 await page.goto(`${origin}/index.html`);
 await page.waitForFunction(() => window.grubo && grubo.log.some((l) => l.startsWith('Press any key')), null, { timeout: 10000 });
 await page.waitForTimeout(300);
-await page.evaluate(() => { testPad.buttons[8] = { pressed: true, value: 1 }; });
+await page.evaluate(() => { testPad.buttons[0] = { pressed: true, value: 1 }; });
 await page.waitForTimeout(300);
-await page.evaluate(() => { testPad.buttons[8] = { pressed: false, value: 0 }; });
+await page.evaluate(() => { testPad.buttons[0] = { pressed: false, value: 0 }; });
 await page.waitForTimeout(1500);
-check(await page.evaluate(() => document.getElementById('screen').width === 320), 'a gamepad\'s Back (Enter) takes the page from "Press any key..." to the menu');
+check(await page.evaluate(() => document.getElementById('screen').width === 320), 'a gamepad\'s A (Enter) takes the page from "Press any key..." to the menu');
+check(await page.evaluate(() => grubo.log.some((l) => l.includes('Pad 1 connected: Test pad (standard)'))), 'the pad comes with its name');
 await page.keyboard.press('ShiftLeft');
 await page.waitForTimeout(1000);
 const fallback = await page.evaluate(() => grubo.sound);

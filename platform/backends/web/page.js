@@ -44,6 +44,7 @@ var Module = (function () {
   window.grubo = grubo;
 
   const say = (text) => { status.textContent = text; };
+  let noticeTimer = 0;
 
   // ---- keys, by the key's place on the keyboard (KeyboardEvent.code), so any layout plays ----
   // The KeyCodes of a PC keyboard; codes above 0x73 are sent after the 0xE0 prefix (scan code + 0x58).
@@ -385,6 +386,17 @@ var Module = (function () {
       const computeMs = grubo.computeMs + performance.now() - reportedAt;
       grubo.shots.push({ name, hash, tick, computeMs });
       if (keepPictures) pictures.push(ppm.slice());
+    },
+    notice(text, seconds) {
+      clearTimeout(noticeTimer);
+      say(text);
+      if (seconds > 0) noticeTimer = setTimeout(() => say(''), seconds * 1000);
+    },
+    // A pad rumbles a moment where the browser can, as the native build makes it rumble.
+    rumble(pad) {
+      const gamepad = padSlots[pad] === null || !navigator.getGamepads ? null : navigator.getGamepads()[padSlots[pad]];
+      if (gamepad && gamepad.vibrationActuator)
+        gamepad.vibrationActuator.playEffect('dual-rumble', { duration: 150, strongMagnitude: 0x4000 / 0xffff, weakMagnitude: 0xc000 / 0xffff }).catch(() => {});
     },
     programEnds() {
       if (audio) audio.close();

@@ -37,6 +37,8 @@ EM_JS(void, pageSpeakerPlay, (const int16_t* samples, int count), {
 EM_JS(void, pageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, pageTicks, (double tick, double computeMs), { gruboPage.ticksDone(tick, computeMs); });
 EM_JS(void, pageShutdown, (), { gruboPage.programEnds(); });
+EM_JS(void, pageNotice, (const char* text, double seconds), { gruboPage.notice(UTF8ToString(text), seconds); });
+EM_JS(void, pageRumble, (int pad), { gruboPage.rumble(pad); });
 
 namespace platform::detail {
 namespace {
@@ -115,6 +117,13 @@ public:
     void speakerStart(uint32_t rate) override { pageSpeakerStart(int(rate)); }
     void speakerPlay(const int16_t* samples, size_t count) override {
         if (!scripted_) pageSpeakerPlay(samples, int(count));
+    }
+
+    // Over the picture the page has its bar, which says the notices and the states for a while.
+    void showNotice(const std::string& text, double seconds) override { pageNotice(text.c_str(), seconds); }
+    void showStatus(const std::string& text, double seconds) override { pageNotice(text.c_str(), seconds); }
+    void rumblePad(int pad) override {
+        if (rumble_ && !scripted_) pageRumble(pad);
     }
 
     void ignoreUserInput() override { scripted_ = true; }
@@ -198,6 +207,7 @@ private:
     double next_ = 0, lastYield_ = 0, waitedMs_ = 0;
     int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
     bool scripted_ = false, shownOnce_ = false;
+    const bool rumble_ = numberSetting("GRUBO_RUMBLE", 1, 1) == 1;
 };
 
 }  // namespace
