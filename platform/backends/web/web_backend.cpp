@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -165,6 +166,12 @@ private:
         pageTicks(double(tickCounter), computeMs());
     }
 
+    // Said on standard error and in the page's bar, as the window says it over its picture.
+    void announce(const std::string& text) {
+        fprintf(stderr, "%s\n", text.c_str());
+        pageNotice(text.c_str(), 3);
+    }
+
     void pump() {
         int e[4];
         while (const int kind = pageNextEvent(e)) {
@@ -189,11 +196,16 @@ private:
                     break;
                 case padPlugged: {
                     char* name = pagePadName(e[0]);
-                    padConnected(e[0], name);
+                    padNames_[e[0] & 1] = name;
                     free(name);
+                    padConnected(e[0], padNames_[e[0] & 1]);
+                    announce("Pad " + std::to_string(e[0] + 1) + " connected: " + padNames_[e[0] & 1]);
                     break;
                 }
-                case padUnplugged: padDisconnected(e[0]); break;
+                case padUnplugged:
+                    padDisconnected(e[0]);
+                    announce("Pad " + std::to_string(e[0] + 1) + " disconnected: " + padNames_[e[0] & 1]);
+                    break;
                 case padControl: padChange(e[0], e[1], e[2]); break;
                 case volumeKey: setMasterVolume(masterVolume() + e[0] * volumeStep); break;
                 default: break;
@@ -206,6 +218,7 @@ private:
     const double started_ = emscripten_get_now();
     double next_ = 0, lastYield_ = 0, waitedMs_ = 0;
     int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
+    std::string padNames_[maxPads];
     bool scripted_ = false, shownOnce_ = false;
     const bool rumble_ = numberSetting("GRUBO_RUMBLE", 1, 1) == 1;
 };
