@@ -186,4 +186,20 @@ void writeScreenshot(const std::string& fileName) {
     writeIndexedPng(fileName, index.data(), w, h, palette, 1);
 }
 
+namespace {
+// The pages, the mode and the DAC are what a tick draws: part of a round's state. What the back
+// end was last shown is not (screenChangedSinceLastLook).
+[[gnu::constructor]] void keepVideoInRoundState() {
+    keepInRoundState("the video mode", currentMode);
+    keepInRoundState("the graphics page", graphics);
+    keepInRoundState("the text page", text);
+    keepInRoundState("the colour table", dac);
+    keepInRoundState("the DAC's write index", dacWriteIndex);
+    keepInRoundState("the DAC's read index", dacReadIndex);
+    keepInRoundState("the DAC's write component", dacWriteComponent);
+    keepInRoundState("the DAC's read component", dacReadComponent);
+    keepInRoundState("the retrace bit", retraceToggle);
+}
+}  // namespace
+
 }  // namespace platform
