@@ -189,8 +189,8 @@ namespace {
 // Where the card's stream stands is part of a round's state; what the speakers and the files got
 // is not.
 [[gnu::constructor]] void keepSampleClockInRoundState() {
-    keepInRoundState("sound output's tick", output().ticksDone);
-    keepInRoundState("sound output's sample clock", output().sampleClock);
+    keepInRoundState("the sound output's tick", output().ticksDone);
+    keepInRoundState("the sound output's sample clock", output().sampleClock);
 }
 }  // namespace
 
