@@ -28,6 +28,7 @@ const ProgramOption settings[] = {
     {"GRUBO_XMS_KB", "none|N", "no extended memory, or N KB of it (15360)"},
     {"GRUBO_CONV_KB", "N", "conventional memory for the program's blocks (560)"},
     {"GRUBO_MOUSE", "none", "no mouse driver (editor)"},
+    {"GRUBO_ROLLBACK_TEST", "N", "at each tick of a round, roll back N (1..15) ticks and check the run again"},
     {"BLASTER", "TEXT", "sound card settings (unset: A220 I5 D1 H5 T6)"},
     {"GRUBO_NET_DELAY_MS", "N", "online: hold back each datagram this side receives by N ms"},
     {"GRUBO_NET_LOSS", "P", "online: drop P % of the datagrams this side receives"},

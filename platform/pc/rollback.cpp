@@ -10,6 +10,8 @@
 // before is put back and those ticks are run again with the same keys, each of them equal to what
 // the straight run had, or the program ends with the first part that differs.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,9 +87,11 @@ void runTickPointAgain() {
 void detail::readRollbackSetting() {
     const char* v = getenv("GRUBO_ROLLBACK_TEST");
     if (!v || !*v) return;
-    const uint64_t n = numberSetting("GRUBO_ROLLBACK_TEST", 0, maxRollbackTicks);
-    if (n < 1) settingError("GRUBO_ROLLBACK_TEST", "a whole number from 1 to " + std::to_string(maxRollbackTicks));
-    rollback().testDepth = int(n);
+    int n = 0;
+    for (const char* c = v; *c && n <= maxRollbackTicks; ++c) n = *c >= '0' && *c <= '9' ? n * 10 + (*c - '0') : -1000;
+    if (n < 1 || n > maxRollbackTicks || strlen(v) > 2)
+        settingError("GRUBO_ROLLBACK_TEST", "a whole number from 1 to " + std::to_string(maxRollbackTicks));
+    rollback().testDepth = n;
 }
 
 bool detail::runningAgain() { return rollback().rerunning; }
