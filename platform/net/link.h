@@ -52,6 +52,11 @@ public:
     // The time of the last packet from the peer.
     uint64_t lastHeardMs() const { return lastHeard_; }
 
+    // The datagrams that went out and came in (ENet's own among them) since the count began.
+    void countDatagramsFromNow();
+    uint32_t datagramsSent() const;
+    uint32_t datagramsReceived() const;
+
     // Called by ENet for every datagram that arrives (the line's conditions).
     int interceptDatagram();
 

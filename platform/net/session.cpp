@@ -1,5 +1,6 @@
 #include "platform/net/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,13 @@ namespace {
 constexpr uint64_t lostAfterMs = 5000;
 constexpr uint64_t titleAfterMs = 500;
 constexpr uint64_t hashEvery = 35;
-// While this side waits or sleeps, what the other side has not acknowledged goes out again this
-// often, so a lost datagram costs a few milliseconds and not a tick.
-constexpr uint64_t resendEveryMs = 3;
 constexpr double tickMs = 1000.0 / 70;
+// This side's input goes out once a tick, at the tick; while this side waits or sleeps, what the
+// other side has not acknowledged goes out again once half a tick after the tick's packet, and
+// then once a tick while this side still waits. Every packet carries all the ticks not yet
+// acknowledged, so a lost one costs about half a tick, and a side sends 140 packets a second at
+// the most (it sent one every 3 ms before).
+constexpr uint64_t firstRepeatAfterMs = 7, repeatEveryMs = 14;
 // Input packets stay below the usual datagram size, so none is split.
 constexpr size_t inputPacketLimit = 1100;
 
@@ -75,7 +79,9 @@ struct Session {
     bool paced = true;
     uint64_t nextTickAt = 0;  // microseconds, headless pacing
     uint64_t lastSentMs = 0;
-    uint64_t ticksWaited = 0, ticksWaitedLater = 0;  // in all, and after the first second
+    int repeatsSinceTick = 0;  // packets sent again since the tick's own
+    uint64_t startedUs = 0;
+    uint64_t waitedUs = 0, waitedLaterUs = 0;  // in all, and after the first second
 
     // When each of the other side's recent ticks arrived, and how early at the least they came
     // since the last report and in it (what this side reports), in microseconds.
@@ -227,12 +233,23 @@ void setTitle(const std::string& title) {
     if (session->backend) session->backend->setTitle(title);
 }
 
+// Something of this side's the other has not acknowledged yet.
+bool unacknowledgedLeft() {
+    const Session& s = *session;
+    return !s.local.empty() || s.hashesAcknowledged < s.localHashes.size() ||
+           (s.side == hostSide && s.clocksAcknowledged < s.clocks.size());
+}
+
 // Services the link for up to a millisecond or so, keeping the window alive and the other side
 // supplied, and stops a session that has gone quiet.
 void serviceOnce(uint32_t timeoutMs) {
     Session& s = *session;
     handle(s.link->service(timeoutMs));
-    if (nowMs() - s.lastSentMs >= resendEveryMs) sendInput();
+    if (nowMs() - s.lastSentMs >= (s.repeatsSinceTick == 0 ? firstRepeatAfterMs : repeatEveryMs) &&
+        unacknowledgedLeft()) {
+        sendInput();
+        ++s.repeatsSinceTick;
+    }
     if (!s.remoteEnded && nowMs() - s.link->lastHeardMs() > lostAfterMs) fail("Connection to the other player lost");
 }
 
@@ -420,15 +437,28 @@ bool receive(Message& m, uint64_t timeoutMs, bool& disconnected) {
     return false;
 }
 
-int delayFor(uint32_t roundTripMs) {
+// The lockstep's input delay: the other side's input of a tick must be here before the tick, so
+// the delay covers half a slow round trip (the second slowest of the pings), half the spread of
+// the pings again for the jitter, and a few milliseconds for the two sides' work.
+constexpr double delayMarginMs = 5;
+
+int delayFor(const std::vector<uint32_t>& pings) {
+    if (pings.empty()) return 1;
+    std::vector<uint32_t> sorted = pings;
+    std::sort(sorted.begin(), sorted.end());
+    const uint32_t slow = sorted[sorted.size() >= 2 ? sorted.size() - 2 : 0], fast = sorted.front();
+    const double need = slow / 2.0 + (slow - fast) / 2.0 + delayMarginMs;
     int d = 1;
-    while (d * tickMs < roundTripMs / 2.0) ++d;
+    while (d * tickMs < need) ++d;
     return d;
 }
 
-uint32_t measureRoundTrip() {
-    uint32_t best = UINT32_MAX;
-    for (uint32_t i = 0; i < 5; ++i) {
+constexpr uint32_t pingCount = 8;
+
+// The round trip: the median of the pings, each of them kept in pings.
+uint32_t measureRoundTrip(std::vector<uint32_t>& pings) {
+    pings.clear();
+    for (uint32_t i = 0; i < pingCount; ++i) {
         Message ping;
         ping.type = MessageType::ping;
         ping.sequence = i;
@@ -439,10 +469,11 @@ uint32_t measureRoundTrip() {
         while (receive(m, 2000, gone))
             if (m.type == MessageType::pong && m.sequence == i) break;
         if (gone) return UINT32_MAX;
-        const uint32_t took = uint32_t(nowMs() - sent);
-        if (took < best) best = took;
+        pings.push_back(uint32_t(nowMs() - sent));
     }
-    return best;
+    std::vector<uint32_t> sorted = pings;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
 }
 
 // The host: waits for a player it can take and gives it the session's start.
@@ -484,12 +515,13 @@ void hostSession(std::vector<std::string>& arguments) {
             fprintf(stderr, "Turned away a player with the wrong code\n");
             continue;
         }
-        s.roundTripMs = measureRoundTrip();
+        std::vector<uint32_t> pings;
+        s.roundTripMs = measureRoundTrip(pings);
         if (s.roundTripMs == UINT32_MAX) {
             s.link->dropPeer();
             continue;
         }
-        s.delay = s.options.delay > 0 ? s.options.delay : m.hello.delay > 0 ? m.hello.delay : delayFor(s.roundTripMs);
+        s.delay = s.options.delay > 0 ? s.options.delay : m.hello.delay > 0 ? m.hello.delay : delayFor(pings);
         if (s.delay > 255) s.delay = 255;
         Message setup;
         setup.type = MessageType::setup;
@@ -647,7 +679,8 @@ void startSession(const SessionOptions& options, std::vector<std::string>& argum
     s.localFirst = s.ownFirst = s.remoteFirst = s.remoteReceived = uint64_t(s.delay) + 1;
     s.started = true;
     s.lastSentMs = nowMs();
-    s.nextTickAt = nowUs();
+    s.nextTickAt = s.startedUs = nowUs();
+    s.link->countDatagramsFromNow();
     setTitle("grubo");
     backend.setInputLead(uint64_t(s.delay));
 }
@@ -667,8 +700,10 @@ void sessionTick(uint64_t tick) {
     s.pending.clear();
     if (tick % hashEvery == 0 && tick / hashEvery == s.localHashes.size() + 1) s.localHashes.push_back(pictureHash(tick));
     sendInput();
+    s.repeatsSinceTick = 0;
     // What arrived while this side slept is taken first: only what has not arrived is waited for.
     for (Link::Event e = s.link->service(0); e.kind != Link::Event::none; e = s.link->service(0)) handle(e);
+    const uint64_t waitFrom = nowUs();
     const bool waited = waitFor([&] { return s.remoteReceived > tick; }, "input");
     if (s.remoteReceived <= tick) {
         // The other side ended before this tick: this one has nobody to play with.
@@ -677,8 +712,9 @@ void sessionTick(uint64_t tick) {
         exitProgram(0);
     }
     if (waited) {
-        ++s.ticksWaited;
-        if (tick > 70) ++s.ticksWaitedLater;
+        const uint64_t spent = nowUs() - waitFrom;
+        s.waitedUs += spent;
+        if (tick > 70) s.waitedLaterUs += spent;
         s.nextTickAt = nowUs() + stepBackUs;
         if (s.backend) s.backend->restartPacing(stepBackUs);
     }
@@ -762,12 +798,16 @@ void endSession(int exitCode) {
         send(bye, true);
         s.link->disconnect(1000);
     }
-    if (s.started)
+    if (s.started) {
+        const double seconds = std::max(1e-3, double(nowUs() - s.startedUs) / 1e6);
         fprintf(stderr,
-                "Online session: %llu ticks, input delay %d, round trip %u ms, %llu ticks spent waiting (%llu after "
-                "the first second)\n",
-                (unsigned long long)ticks(), s.delay, unsigned(s.roundTripMs), (unsigned long long)s.ticksWaited,
-                (unsigned long long)s.ticksWaitedLater);
+                "Online session: %llu ticks, input delay %d in rounds (%d in menus), round trip %u ms, waited %llu ms "
+                "(%llu after the first second), rollbacks 0, ticks run again 0, deepest rollback 0, sent %.0f packets "
+                "a second, received %.0f packets a second\n",
+                (unsigned long long)ticks(), s.delay, s.delay, unsigned(s.roundTripMs),
+                (unsigned long long)(s.waitedUs / 1000), (unsigned long long)(s.waitedLaterUs / 1000),
+                s.link ? s.link->datagramsSent() / seconds : 0.0, s.link ? s.link->datagramsReceived() / seconds : 0.0);
+    }
     s.link.reset();
     delete session;
     session = nullptr;

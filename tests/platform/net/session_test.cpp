@@ -133,7 +133,7 @@ TEST(OnlineSession, ASlowLossyLineGivesTheSamePictures) {
     expectSameShots(host, guest);
     EXPECT_EQ(h.err().find("Out of sync"), std::string::npos);
     // The delay was chosen from the round trip of about 100 ms: half of it is 4 ticks.
-    EXPECT_NE(h.err().find("input delay 4,"), std::string::npos) << h.err();
+    EXPECT_NE(h.err().find("input delay 4 in rounds"), std::string::npos) << h.err();
 }
 
 TEST(OnlineSession, PicturesThatDifferEndBothSides) {
