@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <deque>
 #include <memory>
 
@@ -23,6 +24,7 @@ namespace platform::net {
 namespace {
 
 constexpr uint64_t lostAfterMs = 5000;
+constexpr int maxRoundDelay = 2;
 constexpr uint64_t titleAfterMs = 500;
 constexpr uint64_t hashEvery = 35;
 constexpr double tickMs = 1000.0 / 70;
@@ -48,25 +50,51 @@ struct Session {
     uint32_t roundTripMs = 0;
 
     // This side's stream: the events of ticks localFirst .. localFirst + local.size() - 1, from the
-    // oldest the other side has not acknowledged. pending collects those not yet given a tick.
+    // oldest the other side has not acknowledged. pending collects those not yet given a tick;
+    // localLast is the last tick given.
     std::deque<std::vector<WireEvent>> local;
-    uint64_t localFirst = 0;
+    uint64_t localFirst = 0, localLast = 0;
     std::vector<WireEvent> pending;
-    // This side's events still to be applied here: ticks ownFirst, ownFirst + 1, ...
+    // This side's events by tick, ownFirst on, kept while a tick may still be run again.
     std::deque<std::vector<WireEvent>> own;
     uint64_t ownFirst = 0;
-    // The other side's stream: every tick below remoteReceived is here (or already applied).
+    // The other side's stream: ticks remoteFirst .. remoteReceived - 1, kept the same way.
     std::deque<std::vector<WireEvent>> remote;
     uint64_t remoteFirst = 0, remoteReceived = 0;
     bool remoteEnded = false;
+
+    // A round's play with rollback: the other side's keys of a tick not yet here are taken to be
+    // held as they last were (no event), and a tick whose keys came otherwise is run again.
+    int roundDelay = 1;
+    bool rolling = false;
+    // Every tick up to here was applied with the other side's own keys: confirmed.
+    uint64_t confirmedTo = 0;
+    // What is taken of a confirmed tick only: the desync hash and the pictures of a tick are kept
+    // as the tick point left them, and go out once the ticks before it are confirmed.
+    std::vector<std::pair<uint64_t, uint64_t>> pendingHashes;  // tick, hash
+    struct Shot {
+        uint64_t tick;
+        std::string name;
+        std::vector<uint8_t> page, dac;
+    };
+    std::vector<Shot> pendingShots;
+    // The keys held as the confirmed ticks left them, for the recording (made of those only).
+    bool recordHeld[2][256] = {};
+    uint64_t rollbacks = 0, ticksRunAgain = 0, deepestRollback = 0;
+    uint64_t ourTickUs[256] = {};
 
     std::vector<uint64_t> localHashes, remoteHashes;
     uint64_t hashesAcknowledged = 0, hashesCompared = 0;
     std::vector<ClockAnswer> clocks;  // the host's answers (sent, or received by the guest)
     uint64_t clocksAcknowledged = 0, clocksUsed = 0;
 
-    // Who holds which key, for the merge: down while either side holds it.
-    bool held[2][256] = {};
+    // Who holds which key, for the merge: down while either side holds it; and whether the round is
+    // ending (the round's play goes on in lockstep). Part of the round's state: a rollback puts it
+    // back with the rest.
+    struct Merge {
+        bool held[2][256];
+        bool ending;
+    } merge = {};
     // What each held key of this side was sent as (0: not sent), for its release.
     int sentAs[256];
     bool lastPressSent = false;
@@ -154,6 +182,15 @@ void sendInput() {
     session->lastSentMs = nowMs();
 }
 
+// How early (negative: late) the other side's input of a tick came, against this side's tick: the
+// least of each half second is reported to the other side (keepInStep).
+constexpr int64_t marginBias = 500000;
+void noteMargin(int64_t marginUs) {
+    Session& s = *session;
+    const uint64_t biased = uint64_t(std::clamp<int64_t>(marginUs + marginBias, 1, 2 * marginBias));
+    if (biased < s.earliestSinceReport) s.earliestSinceReport = biased;
+}
+
 void takeInput(const Input& in) {
     Session& s = *session;
     // Acknowledgements only ever move forward; an old packet arriving late says less.
@@ -168,7 +205,10 @@ void takeInput(const Input& in) {
     for (size_t i = 0; i < in.ticks.size(); ++i)
         if (in.firstTick + i == s.remoteReceived) {
             s.remote.push_back(in.ticks[i]);
-            s.arrivedUs[s.remoteReceived % 256] = nowUs();
+            const uint64_t t = s.remoteReceived;
+            s.arrivedUs[t % 256] = nowUs();
+            // Late for a tick this side has passed (rollback): the margin is known now.
+            if (s.rolling && t <= ticks() && t + 200 > ticks()) noteMargin(int64_t(s.ourTickUs[t % 256]) - int64_t(nowUs()));
             ++s.remoteReceived;
         }
     for (size_t i = 0; i < in.hashes.size(); ++i)
@@ -297,33 +337,6 @@ uint64_t pictureHash(uint64_t tick) {
     return h;
 }
 
-// The merged events of a tick: the host's first. A key is down while either side holds it.
-void applyEvents(int from, const std::vector<WireEvent>& events) {
-    Session& s = *session;
-    bool pressDelivered = false;
-    for (const WireEvent& e : events) {
-        bool* mine = s.held[from];
-        const bool* theirs = s.held[1 - from];
-        switch (e.kind) {
-            case WireEvent::press:
-                pressDelivered = mine[e.value] || !theirs[e.value];
-                mine[e.value] = true;
-                if (pressDelivered) detail::deliverKey(e.value, true);
-                break;
-            case WireEvent::release:
-                pressDelivered = false;
-                if (!mine[e.value]) break;
-                mine[e.value] = false;
-                if (!theirs[e.value]) detail::deliverKey(e.value, false);
-                break;
-            case WireEvent::character:
-                if (pressDelivered) detail::applyConsoleCharacter(e.value);
-                pressDelivered = false;
-                break;
-        }
-    }
-}
-
 // While a round is in play, the key a side sends for one of its keys: its own worm's keys as they
 // are, the other worm's not at all, except that the guest may steer with player 1's keys, which go
 // out as the matching keys of player 2.
@@ -338,19 +351,142 @@ int keySent(uint8_t code) {
     return code;
 }
 
-// The events of a tick from a stream that starts at first (nothing for a tick before it).
-std::vector<WireEvent> takeTick(std::deque<std::vector<WireEvent>>& stream, uint64_t& first, uint64_t tick) {
-    while (first < tick && !stream.empty()) {
-        stream.pop_front();
-        ++first;
+// The events of a tick from a stream that starts at first (nothing for a tick outside it).
+const std::vector<WireEvent>& eventsAt(const std::deque<std::vector<WireEvent>>& stream, uint64_t first,
+                                       uint64_t tick) {
+    static const std::vector<WireEvent> none;
+    return tick >= first && tick - first < stream.size() ? stream[tick - first] : none;
+}
+
+// Ticks this far behind the last confirmed one are never run again: their events go.
+constexpr uint64_t keptTicks = 40;
+void forgetOldTicks() {
+    Session& s = *session;
+    while (!s.own.empty() && s.ownFirst + keptTicks < s.confirmedTo) {
+        s.own.pop_front();
+        ++s.ownFirst;
     }
-    std::vector<WireEvent> events;
-    if (first == tick && !stream.empty()) {
-        events = std::move(stream.front());
-        stream.pop_front();
-        ++first;
+    while (!s.remote.empty() && s.remoteFirst + keptTicks < s.confirmedTo) {
+        s.remote.pop_front();
+        ++s.remoteFirst;
     }
-    return events;
+}
+
+// The merged events of a tick applied to a held table, calling the deliverer for each change
+// that reaches the machine: the host's events first; a key is down while either side holds it.
+template <typename Deliver>
+void mergeEvents(bool (&held)[2][256], int from, const std::vector<WireEvent>& events, Deliver deliver) {
+    bool pressDelivered = false;
+    for (const WireEvent& e : events) {
+        bool* mine = held[from];
+        const bool* theirs = held[1 - from];
+        switch (e.kind) {
+            case WireEvent::press:
+                pressDelivered = mine[e.value] || !theirs[e.value];
+                mine[e.value] = true;
+                if (pressDelivered) deliver(e, true);
+                break;
+            case WireEvent::release:
+                pressDelivered = false;
+                if (!mine[e.value]) break;
+                mine[e.value] = false;
+                if (!theirs[e.value]) deliver(e, false);
+                break;
+            case WireEvent::character:
+                if (pressDelivered) deliver(e, true);
+                pressDelivered = false;
+                break;
+        }
+    }
+}
+
+template <typename Deliver>
+void mergeTick(bool (&held)[2][256], const std::vector<WireEvent>& ours, const std::vector<WireEvent>& theirs,
+               Deliver deliver) {
+    Session& s = *session;
+    mergeEvents(held, hostSide, s.side == hostSide ? ours : theirs, deliver);
+    mergeEvents(held, guestSide, s.side == hostSide ? theirs : ours, deliver);
+}
+
+// What is taken of a tick once the ticks before it are confirmed: its desync hash and its
+// pictures, in the order of the ticks.
+void takeConfirmedPictures() {
+    Session& s = *session;
+    size_t kept = 0;
+    for (auto& [tick, hash] : s.pendingHashes) {
+        if (tick <= s.confirmedTo + 1) {
+            if (tick / hashEvery == s.localHashes.size() + 1) s.localHashes.push_back(hash);
+        } else {
+            s.pendingHashes[kept++] = {tick, hash};
+        }
+    }
+    s.pendingHashes.resize(kept);
+    for (size_t i = 0; i < s.pendingShots.size();) {
+        const Session::Shot& shot = s.pendingShots[i];
+        if (shot.tick > s.confirmedTo + 1) {
+            ++i;
+            continue;
+        }
+        detail::writeGraphicsPicture(shot.name, shot.page.data(), shot.dac.data());
+        s.pendingShots.erase(s.pendingShots.begin() + ptrdiff_t(i));
+    }
+}
+
+// A tick applied with the other side's own keys, in order: the recording takes its events.
+void confirm(uint64_t tick) {
+    Session& s = *session;
+    if (tick != s.confirmedTo + 1) return;
+    s.confirmedTo = tick;
+    if (s.rolling && detail::recording())
+        mergeTick(s.recordHeld, eventsAt(s.own, s.ownFirst, tick), eventsAt(s.remote, s.remoteFirst, tick),
+                  [&](const WireEvent& e, bool down) {
+                      if (e.kind != WireEvent::character)
+                          detail::recordLine(std::to_string(tick) + (down ? " press " : " release ") +
+                                             std::to_string(e.value));
+                  });
+}
+
+// The picture of a tick as its tick point shows it, kept until the ticks before it are confirmed.
+void takePicturesOf(uint64_t tick) {
+    Session& s = *session;
+    if (tick % hashEvery == 0) {
+        bool found = false;
+        for (auto& [t, hash] : s.pendingHashes)
+            if (t == tick) hash = pictureHash(tick), found = true;
+        if (!found) s.pendingHashes.push_back({tick, pictureHash(tick)});
+    }
+    for (Session::Shot& shot : s.pendingShots)
+        if (shot.tick == tick) {
+            shot.page.assign(graphicsPage(), graphicsPage() + screenWidth * screenHeight);
+            for (int i = 0; i < 256; ++i) getDacEntry(uint8_t(i), shot.dac[i * 3], shot.dac[i * 3 + 1], shot.dac[i * 3 + 2]);
+        }
+}
+
+// Applies the merged events of a tick to the machine: the other side's own when they are here,
+// else (a round's play) none, its keys held as they were.
+void applyTick(uint64_t tick) {
+    Session& s = *session;
+    takePicturesOf(tick);
+    mergeTick(s.merge.held, eventsAt(s.own, s.ownFirst, tick), eventsAt(s.remote, s.remoteFirst, tick),
+              [](const WireEvent& e, bool down) {
+                  if (e.kind == WireEvent::character) detail::applyConsoleCharacter(e.value);
+                  else detail::deliverKey(e.value, down);
+              });
+    if (tick < s.remoteReceived) confirm(tick);
+    takeConfirmedPictures();
+}
+
+// The ticks applied with a guess whose keys have come: the first one that came otherwise than
+// guessed (0 when all were right, and those are confirmed).
+uint64_t firstWrongGuess(uint64_t tick) {
+    Session& s = *session;
+    while (s.confirmedTo < tick && s.confirmedTo + 1 < s.remoteReceived) {
+        const uint64_t k = s.confirmedTo + 1;
+        if (!eventsAt(s.remote, s.remoteFirst, k).empty()) return k;
+        confirm(k);
+    }
+    takeConfirmedPictures();
+    return 0;
 }
 
 // A side that had to wait steps back a quarter of a tick more than the wait itself, so the one
@@ -364,13 +500,14 @@ constexpr uint32_t stepBackUs = uint32_t(tickMs * 1000 / 4);
 constexpr uint32_t keepInStepEvery = 35;
 constexpr uint32_t keepInStepAboveUs = 1000;
 
-void keepInStep(uint64_t tick, bool waited) {
+void keepInStep(uint64_t tick) {
     Session& s = *session;
-    const uint64_t early = waited ? 0 : nowUs() - s.arrivedUs[tick % 256];
-    if (early < s.earliestSinceReport) s.earliestSinceReport = early;
+    if (s.remoteReceived > tick) noteMargin(int64_t(nowUs()) - int64_t(s.arrivedUs[tick % 256]));
     if (tick % keepInStepEvery != 0) return;
-    // One microsecond at the least, so that 0 can mean "nothing measured yet".
-    s.earliestReported = uint32_t(std::min<uint64_t>(std::max<uint64_t>(s.earliestSinceReport, 1), 1000000));
+    // Margins are reported shifted by marginBias, 1 at the least, so that 0 can mean "nothing
+    // measured yet".
+    if (s.earliestSinceReport == UINT64_MAX) return;
+    s.earliestReported = uint32_t(s.earliestSinceReport);
     s.earliestSinceReport = UINT64_MAX;
     // Their report takes a while to come: the one at hand is of the half second before theirs now,
     // so a side steps back at every other report only, when both reports saw its last step.
@@ -438,16 +575,18 @@ bool receive(Message& m, uint64_t timeoutMs, bool& disconnected) {
 }
 
 // The lockstep's input delay: the other side's input of a tick must be here before the tick, so
-// the delay covers half a slow round trip (the second slowest of the pings), half the spread of
-// the pings again for the jitter, and a few milliseconds for the two sides' work.
+// the delay covers half the round trip (the median of the pings), the jitter (the spread of their
+// middle half) and a few milliseconds for the two sides' work. A ping lost and sent again is one
+// of the slowest and counts for nothing.
 constexpr double delayMarginMs = 5;
 
 int delayFor(const std::vector<uint32_t>& pings) {
     if (pings.empty()) return 1;
     std::vector<uint32_t> sorted = pings;
     std::sort(sorted.begin(), sorted.end());
-    const uint32_t slow = sorted[sorted.size() >= 2 ? sorted.size() - 2 : 0], fast = sorted.front();
-    const double need = slow / 2.0 + (slow - fast) / 2.0 + delayMarginMs;
+    const size_t n = sorted.size();
+    const double median = sorted[n / 2], spread = double(sorted[n * 3 / 4 - (n >= 4 ? 1 : 0)]) - sorted[n / 4];
+    const double need = median / 2 + spread + delayMarginMs;
     int d = 1;
     while (d * tickMs < need) ++d;
     return d;
@@ -523,9 +662,14 @@ void hostSession(std::vector<std::string>& arguments) {
         }
         s.delay = s.options.delay > 0 ? s.options.delay : m.hello.delay > 0 ? m.hello.delay : delayFor(pings);
         if (s.delay > 255) s.delay = 255;
+        // In a round's play a side's own keys act after this many ticks whatever the round trip
+        // (the rollback makes up for the rest), unless --delay set it.
+        const bool delayGiven = s.options.delay > 0 || m.hello.delay > 0;
+        s.roundDelay = delayGiven ? s.delay : std::min(s.delay, maxRoundDelay);
         Message setup;
         setup.type = MessageType::setup;
         setup.setup.delay = uint8_t(s.delay);
+        setup.setup.roundDelay = uint8_t(s.roundDelay);
         setup.setup.roundTripMs = uint16_t(s.roundTripMs < 65535 ? s.roundTripMs : 65535);
         setup.setup.arguments = arguments;
         setup.setup.settings = collectSettings();
@@ -585,6 +729,7 @@ void joinSession(std::vector<std::string>& arguments) {
                     fail("Cannot start the session: " + why);
                 }
                 s.delay = m.setup.delay;
+                s.roundDelay = m.setup.roundDelay;
                 s.roundTripMs = m.setup.roundTripMs;
                 arguments = m.setup.arguments;
                 Message ready;
@@ -677,6 +822,7 @@ void startSession(const SessionOptions& options, std::vector<std::string>& argum
     else joinSession(arguments);
     // The events of tick t go to t + D, so ticks up to D carry nothing.
     s.localFirst = s.ownFirst = s.remoteFirst = s.remoteReceived = uint64_t(s.delay) + 1;
+    s.localLast = s.confirmedTo = uint64_t(s.delay);
     s.started = true;
     s.lastSentMs = nowMs();
     s.nextTickAt = s.startedUs = nowUs();
@@ -690,22 +836,47 @@ bool sessionOpen() { return session != nullptr; }
 
 int inputDelay() { return sessionActive() ? session->delay : 0; }
 
+// This side's events since the last tick point take effect at the later of (now + the delay) and
+// (the last tick already given + 1): no tick is given twice, and none is left out. Where the delay
+// shrinks (a round's play begins) the events wait until now + the delay catches up; where it grows
+// (the round ends) the ticks between are given empty. A script's events are taken that much early,
+// so that they still take effect at their own tick.
+void giveLocalEvents(uint64_t tick) {
+    Session& s = *session;
+    const bool rollback = s.rolling && !s.merge.ending;
+    const uint64_t target = tick + uint64_t(rollback ? s.roundDelay : s.delay);
+    while (s.localLast + 1 < target) {
+        s.local.emplace_back();
+        s.own.emplace_back();
+        ++s.localLast;
+    }
+    if (s.localLast + 1 == target) {
+        s.local.push_back(s.pending);
+        s.own.push_back(std::move(s.pending));
+        s.pending.clear();
+        ++s.localLast;
+    }
+    const uint64_t next = std::max<uint64_t>(tick + 1 + uint64_t(rollback ? s.roundDelay : s.delay), s.localLast + 1);
+    if (s.backend) s.backend->setInputLead(next - (tick + 1));
+}
+
 void sessionTick(uint64_t tick) {
     Session& s = *session;
     if (s.failed) return;
     if (s.paced && isHeadless()) headlessPace();
-    // What this side did up to now takes effect D ticks on.
-    s.local.push_back(s.pending);
-    s.own.push_back(std::move(s.pending));
-    s.pending.clear();
-    if (tick % hashEvery == 0 && tick / hashEvery == s.localHashes.size() + 1) s.localHashes.push_back(pictureHash(tick));
+    s.ourTickUs[tick % 256] = nowUs();
+    giveLocalEvents(tick);
     sendInput();
     s.repeatsSinceTick = 0;
     // What arrived while this side slept is taken first: only what has not arrived is waited for.
     for (Link::Event e = s.link->service(0); e.kind != Link::Event::none; e = s.link->service(0)) handle(e);
     const uint64_t waitFrom = nowUs();
-    const bool waited = waitFor([&] { return s.remoteReceived > tick; }, "input");
-    if (s.remoteReceived <= tick) {
+    // Outside a round's play (and once it ends) every tick waits for the other side's keys; in it,
+    // a side waits only when it would get more than the deepest rollback ahead of what came.
+    const bool guessing = s.rolling && !s.merge.ending;
+    const uint64_t need = guessing ? (tick > uint64_t(maxRollbackTicks) ? tick - maxRollbackTicks : 0) : tick;
+    const bool waited = waitFor([&] { return s.remoteReceived > need; }, "input");
+    if (s.remoteReceived <= need) {
         // The other side ended before this tick: this one has nobody to play with.
         fflush(stdout);
         fprintf(stderr, "The other player has left the session\n");
@@ -718,16 +889,9 @@ void sessionTick(uint64_t tick) {
         s.nextTickAt = nowUs() + stepBackUs;
         if (s.backend) s.backend->restartPacing(stepBackUs);
     }
-    keepInStep(tick, waited);
-    const std::vector<WireEvent> theirs = takeTick(s.remote, s.remoteFirst, tick);
-    const std::vector<WireEvent> ours = takeTick(s.own, s.ownFirst, tick);
-    if (s.side == hostSide) {
-        applyEvents(hostSide, ours);
-        applyEvents(guestSide, theirs);
-    } else {
-        applyEvents(hostSide, theirs);
-        applyEvents(guestSide, ours);
-    }
+    keepInStep(tick);
+    applyTick(tick);
+    forgetOldTicks();
     compareHashes();
 }
 
@@ -758,8 +922,6 @@ void localCharacter(uint8_t character) {
     s.lastPressSent = false;
 }
 
-bool keyHeld(uint8_t keyCode) { return session && (session->held[0][keyCode] || session->held[1][keyCode]); }
-
 TimeOfDay sessionTimeOfDay(const TimeOfDay& localTime) {
     Session& s = *session;
     if (s.side == hostSide) {
@@ -777,6 +939,15 @@ TimeOfDay sessionTimeOfDay(const TimeOfDay& localTime) {
 void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* player2Keys, int count) {
     if (!session) return;
     Session& s = *session;
+    if (s.started && !s.failed) {
+        if (inPlay && !s.rolling) {
+            // Every tick so far is confirmed: the recording's table of held keys starts from here.
+            std::memcpy(s.recordHeld, s.merge.held, sizeof s.recordHeld);
+            s.merge.ending = false;
+        }
+        s.rolling = inPlay;
+        if (!inPlay && s.confirmedTo < ticks()) fail("Out of sync with the other player: the round ended unconfirmed");
+    }
     s.roundInPlay = inPlay && player1Keys && player2Keys && count > 0;
     s.roundKeyCount = count < 16 ? count : 16;
     for (int a = 0; a < s.roundKeyCount && s.roundInPlay; ++a) {
@@ -802,15 +973,69 @@ void endSession(int exitCode) {
         const double seconds = std::max(1e-3, double(nowUs() - s.startedUs) / 1e6);
         fprintf(stderr,
                 "Online session: %llu ticks, input delay %d in rounds (%d in menus), round trip %u ms, waited %llu ms "
-                "(%llu after the first second), rollbacks 0, ticks run again 0, deepest rollback 0, sent %.0f packets "
-                "a second, received %.0f packets a second\n",
-                (unsigned long long)ticks(), s.delay, s.delay, unsigned(s.roundTripMs),
+                "(%llu after the first second), rollbacks %llu, ticks run again %llu, deepest rollback %llu, sent %.0f "
+                "packets a second, received %.0f packets a second\n",
+                (unsigned long long)ticks(), s.roundDelay, s.delay, unsigned(s.roundTripMs),
                 (unsigned long long)(s.waitedUs / 1000), (unsigned long long)(s.waitedLaterUs / 1000),
+                (unsigned long long)s.rollbacks, (unsigned long long)s.ticksRunAgain,
+                (unsigned long long)s.deepestRollback,
                 s.link ? s.link->datagramsSent() / seconds : 0.0, s.link ? s.link->datagramsReceived() / seconds : 0.0);
     }
     s.link.reset();
     delete session;
     session = nullptr;
 }
+
+bool roundRollsBack() { return session && session->started && !session->failed && session->rolling; }
+
+void roundEnding() {
+    if (roundRollsBack()) session->merge.ending = true;
+}
+
+uint64_t tickPointInPlay(uint64_t tick) {
+    Session& s = *session;
+    for (Link::Event e = s.link->service(0); e.kind != Link::Event::none; e = s.link->service(0)) handle(e);
+    // Once the round is ending the next tick waits for the other side's keys before it is run, so
+    // that the round's loop leaves on confirmed ticks only.
+    if (s.merge.ending) {
+        const uint64_t waitFrom = nowUs();
+        if (waitFor([&] { return s.remoteReceived > tick + 1; }, "input")) {
+            s.waitedUs += nowUs() - waitFrom;
+            if (tick > 70) s.waitedLaterUs += nowUs() - waitFrom;
+        }
+    }
+    return firstWrongGuess(tick);
+}
+
+void runTickAgain(uint64_t tick) { applyTick(tick); }
+
+void noteRollback(uint64_t ticksAgain) {
+    Session& s = *session;
+    ++s.rollbacks;
+    s.ticksRunAgain += ticksAgain;
+    s.deepestRollback = std::max(s.deepestRollback, ticksAgain);
+}
+
+bool recordsConfirmedTicks() { return roundRollsBack(); }
+
+bool takeShotLater(const std::string& name) {
+    if (!roundRollsBack() || videoMode() != 0x13) return false;
+    Session& s = *session;
+    s.pendingShots.push_back({ticks(), name, {}, std::vector<uint8_t>(768)});
+    takePicturesOf(ticks());
+    // A shot of a tick already confirmed goes out at once.
+    takeConfirmedPictures();
+    return true;
+}
+
+namespace {
+// Who holds which key in the merged stream, and whether the round is ending: part of the round's
+// state (nothing while there is no session).
+[[gnu::constructor]] void keepMergeInRoundState() {
+    keepInRoundState("the session's held keys", [] {
+        return session ? MemoryPlace{&session->merge, sizeof session->merge} : MemoryPlace{nullptr, 0};
+    });
+}
+}  // namespace
 
 }  // namespace platform::net

@@ -238,7 +238,7 @@ void keyEvent(uint8_t keyCode, bool down, KeySource source) {
 void deliverKey(uint8_t keyCode, bool down) {
     noteDeliveredKey(keyCode, down);
     keyDelivered[keyCode] = down;
-    if (recording() && !runningAgain()) recordLine(std::to_string(tickCounter) + (down ? " press " : " release ") +
+    if (recording() && !runningAgain() && !net::recordsConfirmedTicks()) recordLine(std::to_string(tickCounter) + (down ? " press " : " release ") +
                                 std::to_string(keyCode));
     if (down) {
         keyPressTick[keyCode] = tickCounter;

@@ -176,7 +176,7 @@ TimeOfDay timeOfDay() {
 
 uint64_t ticks() { return tickCounter; }
 
-void roundEndingDecided() {}
+void roundEndingDecided() { net::roundEnding(); }
 
 namespace {
 // The tick is part of the round's state: a rollback takes it back with the rest.

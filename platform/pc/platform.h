@@ -59,6 +59,8 @@ template <typename T>
 void keepInRoundState(const char* name, T& variable) {
     keepInRoundState(name, static_cast<void*>(&variable), sizeof variable);
 }
+// The deepest rollback, in ticks: a side never gets further ahead of the other's keys.
+constexpr int maxRollbackTicks = 15;
 // The game has decided that the round ends once this tick is done (online, the session confirms
 // every tick before the round's loop leaves).
 void roundEndingDecided();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/backends/sound_output.h"
+#include "platform/net/session.h"
 #include "platform/pc/machine_parts.h"
 #include "platform/pc/round_state.h"
 
@@ -25,7 +26,9 @@ using namespace detail;
 
 namespace {
 
-constexpr int ringSize = maxRollbackTicks + 1;
+// The test goes back at most maxRollbackTicks; online play a little further at the most (the
+// ticks guessed, and the one before them).
+constexpr int ringSize = 2 * (maxRollbackTicks + 1);
 
 // What reached the machine's keyboard during one tick: the keys after the sources are merged,
 // and the characters the window's layout gave them.
@@ -82,6 +85,49 @@ void runTickPointAgain() {
     soundOutputCatchUp(false);
 }
 
+// The same, online: the session applies the tick's keys as it knows them now.
+void runOnlineTickPointAgain() {
+    ++tickCounter;
+    deliverHeldOver();
+    soundOutputCatchUp(false);
+    net::runTickAgain(tickCounter);
+}
+
+// Online: at the tick point of a round's play, the other side's keys that came since are taken;
+// when they are not the ones guessed for a tick, the state goes back to before that tick and the
+// ticks are run again up to here.
+bool onlineTickPoint() {
+    Rollback& r = rollback();
+    const uint64_t t = tickCounter;
+    const int slot = int(t % ringSize);
+    r.ring[slot].save();
+    r.ringTick[slot] = t;
+    if (r.rerunning) {
+        if (t != r.rerunTo) {
+            runOnlineTickPointAgain();
+            return true;
+        }
+        r.rerunning = false;
+    }
+    const uint64_t wrong = net::tickPointInPlay(t);
+    if (wrong == 0) return false;
+    const uint64_t from = wrong - 1;
+    const int back = int(from % ringSize);
+    // Never to before the round's play, nor further than the ring holds: that would be a fault of
+    // the session, which never guesses that far.
+    if (from < r.playFrom || r.ringTick[back] != from || t - from >= uint64_t(ringSize)) {
+        fflush(stdout);
+        fprintf(stderr, "Out of sync with the other player: no state kept of tick %llu\n", (unsigned long long)from);
+        exitProgram(1);
+    }
+    r.ring[back].restore();
+    r.rerunning = true;
+    r.rerunTo = t;
+    net::noteRollback(t - from);
+    runOnlineTickPointAgain();
+    return true;
+}
+
 }  // namespace
 
 void detail::readRollbackSetting() {
@@ -96,7 +142,6 @@ void detail::readRollbackSetting() {
 
 bool detail::runningAgain() { return rollback().rerunning; }
 
-bool detail::roundInPlayRollsBack() { return rollback().testDepth > 0 && rollback().inPlay; }
 
 void detail::noteDeliveredKey(uint8_t keyCode, bool down) {
     if (rollback().testDepth == 0 || rollback().rerunning) return;
@@ -110,7 +155,12 @@ void detail::noteDeliveredCharacter(uint8_t character) {
 
 void detail::rollbackRoundInPlay(bool inPlay) {
     Rollback& r = rollback();
-    if (r.testDepth == 0) return;
+    if (r.testDepth == 0) {
+        r.inPlay = inPlay;
+        r.playFrom = tickCounter;
+        r.rerunning = false;
+        return;
+    }
     // The loop left while a tick was being run again: the run again has gone another way.
     if (!inPlay && r.rerunning) {
         r.present.save();
@@ -123,7 +173,8 @@ void detail::rollbackRoundInPlay(bool inPlay) {
 
 bool detail::rollbackTickPoint() {
     Rollback& r = rollback();
-    if (r.testDepth == 0 || !r.inPlay) return false;
+    if (!r.inPlay) return false;
+    if (r.testDepth == 0) return net::roundRollsBack() && onlineTickPoint();
     const uint64_t t = tickCounter;
     if (r.rerunning) {
         // Each tick run again comes to the state the straight run had at it.
@@ -150,7 +201,7 @@ bool detail::rollbackTickPoint() {
 }
 
 void detail::checkClockOutsidePlay() {
-    if (roundInPlayRollsBack()) testFailed(tickCounter, "the clock was read during the round's play");
+    if (rollback().testDepth > 0 && rollback().inPlay) testFailed(tickCounter, "the clock was read during the round's play");
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/net/session.h"
 #include "platform/pc/machine_parts.h"
 #include "platform/pc/text_font.h"
 
@@ -156,7 +157,13 @@ void renderScreen(uint32_t* pixels, int& width, int& height) {
 
 }  // namespace detail
 
+void detail::writeGraphicsPicture(const std::string& fileName, const uint8_t* page, const uint8_t* colours) {
+    writeIndexedPng(fileName, page, 320, 200, colours, 1);
+}
+
 void writeScreenshot(const std::string& fileName) {
+    // Online, a picture of a round's play waits until its tick is confirmed.
+    if (net::takeShotLater(fileName)) return;
     if (currentMode == 0x13) {
         writeIndexedPng(fileName, graphics, 320, 200, dac, 1);
         return;

@@ -132,8 +132,13 @@ TEST(OnlineSession, ASlowLossyLineGivesTheSamePictures) {
     EXPECT_EQ(g.wait(), 0) << g.err();
     expectSameShots(host, guest);
     EXPECT_EQ(h.err().find("Out of sync"), std::string::npos);
-    // The delay was chosen from the round trip of about 100 ms: half of it is 4 ticks.
-    EXPECT_NE(h.err().find("input delay 4 in rounds"), std::string::npos) << h.err();
+    // The menus' delay was chosen from the round trip of about 100 ms: half of it is 4 ticks; a
+    // round's play takes 2 whatever the round trip, and the keys of the other side, 50 ms on their
+    // way, were guessed and put right by rollbacks on one side at least.
+    EXPECT_NE(h.err().find("input delay 2 in rounds (4 in menus)"), std::string::npos) << h.err();
+    EXPECT_NE(g.err().find("input delay 2 in rounds (4 in menus)"), std::string::npos) << g.err();
+    EXPECT_TRUE(h.err().find("rollbacks 0,") == std::string::npos || g.err().find("rollbacks 0,") == std::string::npos)
+        << h.err() << g.err();
 }
 
 TEST(OnlineSession, PicturesThatDifferEndBothSides) {
