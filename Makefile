@@ -8,9 +8,14 @@ FILES_DIR ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/grubo
 # CMake's own output only: no "Entering directory" lines from the make it runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: build run test deps configure install uninstall sprites sounds docs bench fuzz soak clean
+.PHONY: build build-all run test deps configure install uninstall sprites sounds docs bench fuzz soak clean deb
 
+# A player's build: the programs, the window module, the banks, the icons and the manual pages.
 build: deps configure
+	@cmake --build $(BUILD) -j $(JOBS) --target player
+
+# Everything: also the tests, the benchmarks and the tools.
+build-all: deps configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 deps:
@@ -25,21 +30,24 @@ run: build
 	@scripts/move-player-files $(BUILD)/data $(FILES_DIR)
 	$(BUILD)/grubo $(ARGS)
 
-test: build
+test: build-all
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The programs, the banks, desktop entries and an icon under PREFIX (DESTDIR is honoured). It
-# installs what `make` built and builds nothing itself when there is a build, so `sudo make
-# install` leaves no file of root's in the build; a PREFIX other than the configured one
-# configures and builds again, so that the programs also look there for their banks.
+# The programs, the banks, desktop entries, icons, manual pages and completion under PREFIX
+# (DESTDIR is honoured). It installs what `make` built and builds nothing itself when there is a
+# build, so `sudo make install` leaves no file of root's in the build; a PREFIX other than the
+# configured one configures and builds again, so that the programs also look there for their
+# banks. What it put where is kept in BUILD/installed/, which uninstall reads.
 install:
 	@[ -x $(BUILD)/grubo ] || $(MAKE) build
 	@grep -qx 'CMAKE_INSTALL_PREFIX:PATH=$(PREFIX)' $(BUILD)/CMakeCache.txt || \
-	  { cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null && cmake --build $(BUILD) -j $(JOBS); }
-	DESTDIR='$(DESTDIR)' cmake --install $(BUILD)
+	  { cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null && cmake --build $(BUILD) -j $(JOBS) --target player; }
+	@DESTDIR='$(DESTDIR)' scripts/install $(BUILD)
 
+# Removes only the files that install put there and that are still as it left them, then the
+# folders it made, when they are empty.
 uninstall:
-	@DESTDIR='$(DESTDIR)' scripts/uninstall $(BUILD)/install_manifest.txt
+	@DESTDIR='$(DESTDIR)' scripts/uninstall $(BUILD) $(PREFIX)
 
 sprites: build
 	@cmake --build $(BUILD) --target contact_sheet
@@ -78,6 +86,22 @@ soak: deps
 	@ASAN_OPTIONS=detect_leaks=0 cmake --build build-asan -j $(JOBS) --target grubo_soak data
 	cd build-asan/data && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ../soak/grubo_soak --frames $(SOAK_FRAMES) --jobs $(SOAK_JOBS) --seed $(SOAK_SEED)
+
+# The Debian package build/grubo_VERSION_ARCH.deb, made by CPack from a build of its own in
+# build-deb/ (prefix /usr, programs in /usr/games, the system's shared libraries, no tests), with
+# the hardening flags Debian builds its packages with (dpkg-buildflags).
+DEB_BUILD ?= build-deb
+deb:
+	@scripts/install-deps deb
+	@[ -f $(DEB_BUILD)/CMakeCache.txt ] || \
+	  CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DGRUBO_SHARED_LIBRARIES=ON \
+	  -DGRUBO_TESTS=OFF -DGRUBO_DEBIAN_PACKAGE=ON $(CMAKE_FLAGS)
+	@cmake --build $(DEB_BUILD) -j $(JOBS) --target player
+	@cd $(DEB_BUILD) && cpack -G DEB
+	@mkdir -p $(BUILD) && cp $(DEB_BUILD)/grubo_*.deb $(BUILD)/ && ls $(BUILD)/grubo_*.deb
 
 # The build goes; a player's files an older build kept in build/data are moved to FILES_DIR first.
 clean:

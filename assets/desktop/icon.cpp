@@ -1,7 +1,8 @@
 // Draws the desktop icon from our graphics bank: player 1's worm aiming up and to the right, on
 // the arena's open background above a strip of dirt, enlarged without smoothing.
 //
-//   desktop_icon GRUBO.CHR OUTPUT_DIR      (writes OUTPUT_DIR/64/grubo.png and OUTPUT_DIR/128/grubo.png)
+//   desktop_icon GRUBO.CHR OUTPUT_DIR      (writes OUTPUT_DIR/SIZE/grubo.png for the sizes of an icon
+//                                           theme: 16, 32, 48, 64, 128 and 256 pixels)
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
         for (int c = 2; c <= 11; ++c)
             if (const uint8_t v = worm[r * 16 + c]) icon[(r + 4) * size + c + 1] = v;
 
-    for (const int scale : {4, 8}) {
+    for (const int scale : {1, 2, 3, 4, 8, 16}) {
         const std::filesystem::path dir = std::filesystem::path(argv[2]) / std::to_string(size * scale);
         std::filesystem::create_directories(dir);
         if (!platform::writeIndexedPng((dir / "grubo.png").string(), icon, size, size, basePalette, scale)) {

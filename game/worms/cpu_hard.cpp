@@ -1,5 +1,6 @@
 #include "game/worms/cpu_hard.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/arena.h"
@@ -48,14 +49,29 @@ constexpr int forecastSteps = 400;
 constexpr int ropeThrowCooldown = 12;
 constexpr int ropePullFrames = 90;
 constexpr int hookFlightFrames = 25;
-constexpr int stuckFrames = 40;
-constexpr int escapeFrames = 30;
-constexpr int escapeKinds = 3;  // the rope up and over, digging up, backing off with a jump
+// No real progress: the worm has not got 8 pixels from where it stood this many frames ago (its
+// own jumping and bobbing on the spot do not count as getting anywhere).
+constexpr int progressPixels = 8;
+constexpr int stuckFrames = 60;
+// Fighting from one spot is left for a while when it lasts this long: a worm that never moves is
+// an easy mark, and the other may never come into the line of fire.
+constexpr int standingFightFrames = 420;
+// Its steered shot is turned toward the other worm for at most this long; then the keys are let go
+// and another slot taken, so its controls come back whatever the shot does.
+constexpr int steerFrames = 160;
+constexpr int slotHysteresis = 8;
+constexpr int escapeFrames = 45;
+// The rope up and over, digging up, backing off with a jump, the rope along the longest open line.
+constexpr int escapeKinds = 4;
+constexpr int ropeEscape = 3;
 constexpr int straightUp = 64;
 // A fight that does the other worm no harm for this long (a shot that misses after all, an aim
 // that cannot settle) gives way to the plan for a while.
 constexpr int fruitlessFight = 150;
-constexpr int fightPauseFrames = 200;
+constexpr int fightPauseFrames = 60;
+constexpr int keepAwayWhileLoading = 160;
+constexpr int keepAwayWhenCareful = 160;
+constexpr int carefulHealth = 60;
 
 struct Field {
     uint16_t distance[mapCells];
@@ -71,7 +87,8 @@ struct Memory {
     uint16_t aimFoundAt;
     int ropeFrames;
     int ropeCooldown;
-    int stuckX, stuckY, stuckCount;
+    int stuckX, stuckY, stuckCount;  // where it last made progress, and the frames since
+    int steerCount;                  // frames its steered shot has flown
     int escapeLeft, escapeKind, escapes;
     uint8_t avoid[mapCells];  // cells where it was held fast: the plan goes round them
     int fightFrames;      // frames aimed at the other worm since its health last fell
@@ -100,17 +117,27 @@ int cellCentreY(int cell) {
 }
 
 void measureTerrain() {
+    // One look-up a pixel, the counts of a cell's rock and dirt packed in one sum (rock counts
+    // 64, dirt 1; a cell has 36 pixels): the whole arena is read at every plan, and this keeps
+    // one frame's thinking short.
+    uint8_t weight[256];
+    for (int c = 0; c < 256; ++c)
+        weight[c] = rockSet.contains(uint8_t(c)) ? 64 : diggableSet.contains(uint8_t(c)) ? 1 : 0;
+    static uint16_t sums[mapCells];
+    for (uint16_t& sum : sums) sum = 0;
+    for (int y = 0; y < arenaHeight; ++y) {
+        const uint8_t* line = arena.rows[y];
+        uint16_t* rowSums = sums + (y / cellSize) * mapColumns;
+        for (int column = 0, x = 0; column < mapColumns; ++column) {
+            uint16_t sum = 0;
+            for (const int end = std::min(x + cellSize, arenaWidth); x < end; ++x) sum = uint16_t(sum + weight[line[x]]);
+            rowSums[column] = uint16_t(rowSums[column] + sum);
+        }
+    }
     for (int row = 0; row < mapRows; ++row) {
         for (int column = 0; column < mapColumns; ++column) {
-            int rock = 0, dirt = 0;
-            for (int y = row * cellSize; y < row * cellSize + cellSize && y < arenaHeight; ++y) {
-                const uint8_t* line = arena.rows[y];
-                for (int x = column * cellSize; x < column * cellSize + cellSize && x < arenaWidth; ++x) {
-                    const uint8_t c = line[x];
-                    if (rockSet.contains(c)) ++rock;
-                    else if (diggableSet.contains(c)) ++dirt;
-                }
-            }
+            const int sum = sums[row * mapColumns + column];
+            const int rock = sum / 64, dirt = sum % 64;
             uint8_t cost = openCost;
             if (rock >= rockPixelsBlocking) cost = blockedCell;
             else if (dirt >= dirtPixelsCosting) cost = dirtCost;
@@ -280,6 +307,10 @@ int terrainAhead(const Worm& w, int a) {
 // ---------------------------------------------------------------------------------------------
 // Goals by game type.
 
+// With its last life in Deathmatch (a death ends the game) it keeps its distance and its own
+// blasts further off.
+bool lastLife(const Worm& w) { return options.gameType == gameDeathmatch && w.lives <= 1; }
+
 struct Goal {
     int x, y;
     bool fight;  // shoot at the other worm when a shot would hit
@@ -309,6 +340,17 @@ Goal chooseGoal(int i) {
     const int ox = wormPixelX(other), oy = wormPixelY(other);
     const int apart = distance(me, my, ox, oy);
     Goal hunt{ox, oy, true};
+    // Reloading with the other close by: keep away until there is something to fire (it fires
+    // at whatever comes within its range).
+    const bool reloading = w.currentSlot >= 1 && w.currentSlot <= slotCount && w.loaded[w.currentSlot] != 1;
+    // On its last life, or hurt, it keeps out of the other's reach all the time, firing from afar.
+    const bool careful = lastLife(w) || (options.gameType == gameDeathmatch && w.health < carefulHealth);
+    const int keepAway = careful ? keepAwayWhenCareful : reloading ? keepAwayWhileLoading : 0;
+    if (other.alive && apart < keepAway && !w.carryingFlag && !(options.gameType == gameOfTag && itWorm != i)) {
+        Goal g{0, 0, !reloading};
+        fleePoint(other, g.x, g.y);
+        return g;
+    }
     switch (options.gameType) {
     case gameOfTag: {
         // The marked worm's clock runs: while it is us, the other must die; while it is the other,
@@ -327,13 +369,13 @@ Goal chooseGoal(int i) {
         }
         // Our flag in the other's hands: it must die to drop it.
         if (other.carryingFlag) return hunt;
-        // In "Capture the Flag" its flag can only be taken while it was the last to die: wait by
-        // the flag, shooting whenever a shot would reach it, rather than chasing it about (its own
-        // blasts end it often enough), so the flag is ours the moment it may be.
-        const bool mustKill = options.gameType == gameCaptureTheFlag && itWorm != 1 - i;
+        // In "Capture the Flag" its flag can only be taken while it was the last to die: until
+        // then go and kill it, rather than wait by the flag for a worm that may never come (or
+        // never die there); once it may be taken, fetch it, fighting whenever the other is near.
+        if (options.gameType == gameCaptureTheFlag && itWorm != 1 - i) return hunt;
         Goal g{ox, oy, true};
         const int theirFlag = i == 0 ? fragmentSecondWormFlag : fragmentFirstWormFlag;
-        if (findFlag(theirFlag, g.x, g.y)) g.fight = mustKill || apart < 110;
+        if (findFlag(theirFlag, g.x, g.y)) g.fight = apart < 110;
         return g;
     }
     default:
@@ -344,18 +386,20 @@ Goal chooseGoal(int i) {
 // ---------------------------------------------------------------------------------------------
 // Shooting.
 
-// A shot that hits the other worm without its blast reaching us.
+// A shot that hits the other worm, straight or through dirt it digs, without its blast (where it
+// first meets the dirt, or the worm) reaching us.
 bool safeHit(int i, int weapon, const ShotForecast& f) {
-    if (!f.hitsEnemy || f.hitsSelf) return false;
+    if (!(f.hitsEnemy || f.hitsThroughDirt) || f.hitsSelf) return false;
     const WeaponType& t = weaponTable[weapon];
     const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
     if (e.damage == 0 && t.impactFragments == 0) return true;
     const Worm& w = worms[i];
-    return distance(wormPixelX(w), wormPixelY(w), f.x, f.y) > e.radius + 10;
+    const int margin = lastLife(w) ? 24 : 10;
+    return distance(wormPixelX(w), wormPixelY(w), f.x, f.y) > e.radius + margin;
 }
 
 // The aim nearest the present one whose shot hits safely, searched around the straight line to
-// the other worm; -1 when none does.
+// the other worm; -1 when none does. A straight hit is worth more than one through dirt.
 int findHittingAim(int i, int weapon) {
     const Worm& w = worms[i];
     const Worm& other = worms[1 - i];
@@ -365,13 +409,81 @@ int findHittingAim(int i, int weapon) {
     for (int offset = -aimSearchSpread; offset <= aimSearchSpread; ++offset) {
         const int a = straight + offset;
         if (a < 1 || a > directionCount - 1) continue;
-        if (!safeHit(i, weapon, forecastShot(i, weapon, a, forecastSteps))) continue;
+        const ShotForecast f = forecastShot(i, weapon, a, forecastSteps);
+        if (!safeHit(i, weapon, f)) continue;
         // Turning about costs the walk step and the mirrored aim.
         const bool otherSide = (a > straightUp) != (w.facing == 1) && a != straightUp;
-        const int turn = std::abs(a - (otherSide ? directionCount - aim : aim)) + (otherSide ? 8 : 0);
+        const int turn = std::abs(a - (otherSide ? directionCount - aim : aim)) + (otherSide ? 8 : 0) +
+                         (f.hitsEnemy ? 0 : 6 + f.dirtCrossed);
         if (turn < bestTurn) bestTurn = turn, best = a;
     }
     return best;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Weapons in hand: which slot to fire from, and the steered shots.
+
+// How much the player wants a weapon in its hand, 0 for one it never fires: its favourites (the
+// weapons of its own choice, whose hits count and whose blasts cannot hurt it close up) first;
+// then the other quick, straight shots by the harm they do; lobbed and timed ones little; none
+// that it cannot aim (steered shots fly slowly and take its controls while they do), that hurts
+// only itself, or that shoots nothing.
+int weaponWorth(int weapon) {
+    static const uint8_t favourites[] = {37, 29, 39, 21, 20, 15, 3};
+    for (int n = 0; n < int(sizeof favourites); ++n)
+        if (favourites[n] == weapon) return 100 - 4 * n;
+    if (weapon < 1 || weapon > weaponCount) return 0;
+    const WeaponType& t = weaponTable[weapon];
+    // "TELEPORTER", "KAMIKAZE", "BIO GEL", "BONUS TRAP", "DRILL": no weapon against the other.
+    if (weapon == 8 || weapon == 11 || weapon == 14 || weapon == 35 || weapon == 5) return 0;
+    if (t.shotsPerFire == 0) return 0;
+    if (t.behaviour == behaviourSteerable || t.speed < 100) return 5;  // when there is nothing else
+    const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
+    const int harm = t.hitDamage * t.shotsPerFire + e.damage;
+    int worth = harm >= 40 ? 50 : harm >= 15 ? 40 : 25;
+    if (t.gravity > 500 || t.bounce > 0 || (t.timer > 0 && t.timer < 300)) worth -= 15;
+    return worth;
+}
+
+// The slot it wants to fire from: the most wanted weapon, loaded ones first, keeping the present
+// one unless another is clearly better.
+int chooseSlot(const Worm& w) {
+    auto worth = [&](int slot) {
+        const int v = weaponWorth(w.slotWeapon[slot]);
+        return w.loaded[slot] == 1 ? 2 * v : v;
+    };
+    int best = w.currentSlot, bestWorth = worth(w.currentSlot) + slotHysteresis;
+    for (int slot = 1; slot <= slotCount; ++slot)
+        if (worth(slot) > bestWorth) best = slot, bestWorth = worth(slot);
+    return best;
+}
+
+// Change with a walk key, toward the slot wanted by the shorter way round (the first frame of
+// Change only readies the keys).
+void changeSlot(const Worm& w, int slot, Keys& k) {
+    press(k, actionChange);
+    const int up = (slot - w.currentSlot + slotCount) % slotCount;
+    press(k, up <= slotCount / 2 ? actionMoveRight : actionMoveLeft);
+}
+
+// The first of its own shots of the steerable weapon in hand, or -1.
+int ownSteeredShot(int i, int weapon) {
+    if (weapon == 0 || weaponTable[weapon].behaviour != behaviourSteerable) return -1;
+    const uint8_t type = uint8_t(weapon | ownerBitOf(i));
+    for (int n = 0; n < shotSlots; ++n)
+        if (shots[n].type == type) return n;
+    return -1;
+}
+
+// Turns the shot toward the other worm with the walk keys and lets go when it points there.
+void steerShot(int i, const Shot& shot, Keys& k) {
+    const Worm& other = worms[1 - i];
+    const int want = directionTo(wormPixelX(other) - fixedInt(shot.x), wormPixelY(other) - fixedInt(shot.y));
+    int turn = want - shot.frame;
+    if (turn > directionCount / 2) turn -= directionCount;
+    if (turn < -directionCount / 2) turn += directionCount;
+    if (turn > 2) press(k, actionMoveRight);
+    else if (turn < -2) press(k, actionMoveLeft);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -390,6 +502,24 @@ void throwRope(const Worm& w, int a, Keys& k) {
     }
 }
 
+// The direction (never straight down) with the longest run of open pixels from the worm, on the
+// side of the way to go when two are as long: where a rope pulls a wedged worm out.
+int openestDirection(const Worm& w, int towardX) {
+    int best = straightUp, bestRun = -1;
+    for (int a = 8; a < directionCount; a += 8) {
+        const DirectionVector& d = directionVectors[a];
+        int run = 0;
+        while (run < 120) {
+            const int px = fixedInt(wrapAdd(w.x, wrapMul(d.x, run + 6))), py = fixedInt(wrapAdd(w.y, wrapMul(d.y, run + 6)));
+            if (solidAt(px, py)) break;
+            run += 2;
+        }
+        const bool wanted = (a > straightUp) == (towardX >= 0);
+        if (run * 2 + wanted > bestRun) bestRun = run * 2 + wanted, best = a;
+    }
+    return best;
+}
+
 void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     const Worm& w = worms[i];
     const int x = wormPixelX(w), y = wormPixelY(w);
@@ -399,7 +529,10 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     if (w.ropeOut) {
         ++m.ropeFrames;
         const int hx = fixedInt(w.hookX), hy = fixedInt(w.hookY);
-        const bool useful = hy < y - 3 && distance(x, y, hx, hy) > 12 && dy < 6;
+        // A rope thrown to get loose pulls wherever it holds.
+        const bool loosening = m.escapeLeft > 0 && m.escapeKind == ropeEscape;
+        if (m.escapeLeft > 0) --m.escapeLeft;
+        const bool useful = (hy < y - 3 && dy < 6) || loosening ? distance(x, y, hx, hy) > 12 : false;
         if ((w.ropeAnchored && (!useful || m.ropeFrames > ropePullFrames)) ||
             (!w.ropeAnchored && m.ropeFrames > hookFlightFrames)) {
             press(k, actionJump);  // lets go
@@ -431,6 +564,10 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
         const int upAndOver = dx >= 0 ? straightUp + 20 : straightUp - 20;
         if (m.escapeKind == 0 && m.ropeCooldown == 0) {
             throwRope(w, upAndOver, k);
+            return;
+        }
+        if (m.escapeKind == ropeEscape && m.ropeCooldown == 0) {
+            throwRope(w, openestDirection(w, dx), k);
             return;
         }
         if (m.escapeKind == 1) {
@@ -476,6 +613,24 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     }
 }
 
+// The cells the plan keeps off: where it was held fast, and around weapon bonuses worth less than
+// the weapon in hand (a bonus replaces that one).
+uint8_t plannedAvoid[mapCells];
+const uint8_t* plannedAvoidance(const Worm& w, const Memory& m) {
+    for (int c = 0; c < mapCells; ++c) plannedAvoid[c] = m.avoid[c];
+    const int inHand = weaponWorth(currentWeapon(w));
+    for (int b = 1; b <= options.maxBonuses && b <= bonusSlots; ++b) {
+        const Bonus& bonus = bonuses[b];
+        if (bonus.kind != bonusWeapon || weaponWorth(bonus.weapon) > inHand) continue;
+        const int cell = cellOf(bonus.x, fixedInt(bonus.y));
+        const int cx = cell % mapColumns, cy = cell / mapColumns;
+        for (int ny = cy - 1; ny <= cy + 1; ++ny)
+            for (int nx = cx - 1; nx <= cx + 1; ++nx)
+                if (nx >= 0 && ny >= 0 && nx < mapColumns && ny < mapRows) plannedAvoid[ny * mapColumns + nx] = 1;
+    }
+    return plannedAvoid;
+}
+
 void writeKeys(int i, const Keys& k) {
     for (int a = 0; a < playerActionCount; ++a)
         keyDown[boundKey(i, PlayerAction(a))] = k.held[a] ? 1 : 0;
@@ -483,8 +638,27 @@ void writeKeys(int i, const Keys& k) {
 
 }  // namespace
 
+namespace {
+
+// How much dirt the shots left in the slot would dig away if all fired along one line: shots whose
+// impact or blast digs a hole take a few pixels each; the laser's beam, fired on and on, cuts
+// through far more.
+int dirtDiggable(const Worm& w, int weapon) {
+    const WeaponType& t = weaponTable[weapon];
+    const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
+    const int hole = t.impactHole ? t.impactHole : e.hole;
+    if (hole == 0 || hole > holeKindCount || !(holeTable[hole].mode & 1)) return 0;
+    if (weapon == 29) return 24;
+    const int shotsLeft = w.currentSlot >= 1 && w.currentSlot <= slotCount ? w.ammo[w.currentSlot] : 0;
+    const int pixels = 2 * shotsLeft * (t.shotsPerFire > 0 ? t.shotsPerFire : 1);
+    return pixels < 12 ? pixels : 12;
+}
+
+}  // namespace
+
 ShotForecast forecastShot(int i, int weapon, int aim, int maxSteps) {
     const Worm& w = worms[i];
+    const Worm& other = worms[1 - i];
     const WeaponType& t = weaponTable[weapon];
     const DirectionVector& d = directionVectors[aim & (directionCount - 1)];
     const int reach = t.hitRadius + 5;
@@ -492,23 +666,58 @@ ShotForecast forecastShot(int i, int weapon, int aim, int maxSteps) {
     int32_t y = wrapSub(wrapAdd(w.y, wrapMul(d.y, reach)), fixedOne);
     int32_t vx = wrapMul(d.x, t.speed) / 100, vy = wrapMul(d.y, t.speed) / 100;
     if (t.timer > 0 && t.timer < maxSteps) maxSteps = t.timer;
-    ShotForecast f{false, false, fixedInt(x), fixedInt(y)};
+    // Fast shots take eight steps a frame and the laser's beam all of them at once: the other worm
+    // moves on by the frames the shot needs to get there.
+    const int stepsPerFrame = weapon == 29 ? 1 << 20 : t.behaviour == behaviourFast ? 8 : 1;
+    const int64_t leadX = other.vx, leadY = other.vy;
+    int dirtLeft = dirtDiggable(w, weapon);
+    ShotForecast f{false, false, false, fixedInt(x), fixedInt(y), 0};
+    bool inDirt = false;
     for (int step = 0; step < maxSteps; ++step) {
         x = wrapAdd(x, vx);
         y = wrapAdd(y, vy);
+        if (t.bounce > 0) {
+            const int nx = fixedInt(wrapAdd(x, vx)), ny = fixedInt(wrapAdd(y, vy));
+            if (solidAt(nx, fixedInt(y))) {
+                vx = t.bounce == 100 ? -vx : -(wrapMul(vx, t.bounce) / 100);
+                vy = wrapMul(vy, 4) / 5;
+            }
+            if (solidAt(fixedInt(x), ny) || ny == arenaHeight - 1) {
+                vy = t.bounce == 100 ? -vy : -(wrapMul(vy, t.bounce) / 100);
+                vx = wrapMul(vx, 4) / 5;
+            }
+        }
         if (t.speedFactor != 100) {
             vx = wrapMul(vx, t.speedFactor) / 100;
             vy = wrapMul(vy, t.speedFactor) / 100;
         }
-        f.x = fixedInt(x);
-        f.y = fixedInt(y);
-        if (solidAt(f.x, f.y) || f.y >= arenaHeight - 1) return f;
-        vy = wrapAdd(vy, t.gravity);
-        if (nearWorm(1 - i, t.hitRadius, f.x, f.y) && wormHitTest(1 - i, t.hitRadius, f.x, f.y)) {
-            f.hitsEnemy = true;
+        const int px = fixedInt(x), py = fixedInt(y);
+        if (!isInsideArena(px, py)) return f;
+        if (!inDirt) f.x = px, f.y = py;
+        const int nx = fixedInt(wrapAdd(x, vx)), ny = fixedInt(wrapAdd(y, vy));
+        if ((solidAt(nx, ny) || ny >= arenaHeight - 1) && t.bounce == 0) {
+            // Dirt ahead: the first shot ends here, and the ones after dig on, while the magazine
+            // lasts; rock and the arena's edge end every one of them.
+            // A step of a fast shot passes over several pixels of it at once.
+            const int32_t fastest = std::max(std::abs(vx), std::abs(vy));
+            const int stepPixels = fastest >> 16 > 1 ? fastest >> 16 : 1;
+            if (!isInsideArena(nx, ny) || ny >= arenaHeight - 1 || !diggableSet.contains(arenaPixel(nx, ny)) ||
+                dirtLeft < stepPixels)
+                return f;
+            dirtLeft -= stepPixels;
+            f.dirtCrossed += stepPixels;
+            inDirt = true;
+        } else if (!solidAt(nx, ny)) {
+            vy = wrapAdd(vy, t.gravity);
+        }
+        const int frames = step / stepsPerFrame;
+        const int tx = px - int((leadX * frames) >> 16), ty = py - int((leadY * frames) >> 16);
+        if (nearWorm(1 - i, t.hitRadius, tx, ty) && wormHitTest(1 - i, t.hitRadius, tx, ty)) {
+            if (inDirt) f.hitsThroughDirt = true;
+            else f.hitsEnemy = true;
             return f;
         }
-        if (nearWorm(i, t.hitRadius, f.x, f.y) && wormHitTest(i, t.hitRadius, f.x, f.y)) {
+        if (!inDirt && nearWorm(i, t.hitRadius, px, py) && wormHitTest(i, t.hitRadius, px, py)) {
             f.hitsSelf = true;
             return f;
         }
@@ -540,8 +749,10 @@ int hardCpuWeaponPreferences(uint8_t* weapons) {
 
 void updateHardCpuPlayer(int i) {
     Memory& m = memory[i];
-    // A new game starts its frame count again: what was planned belongs to the old arena.
-    if (!m.started || frameCounter < m.lastFrame) {
+    // A new game starts its frame count again at 1: what was planned belongs to the old arena. The
+    // count also goes from 65535 to 0 in a long game, which is no new game.
+    const bool nextFrame = frameCounter == uint16_t(m.lastFrame + 1);
+    if (!m.started || (!nextFrame && (frameCounter < m.lastFrame || frameCounter == 1))) {
         m = Memory{};
         m.started = true;
         m.bestAim = -1;
@@ -553,6 +764,8 @@ void updateHardCpuPlayer(int i) {
     if (!w.alive) {
         // Fire asks for the respawn; pressing it on alternate frames reads as fresh presses.
         if (frameCounter & 1) press(k, actionFire);
+        m.stuckCount = 0;
+        m.stuckX = -1000;
         writeKeys(i, k);
         return;
     }
@@ -564,13 +777,56 @@ void updateHardCpuPlayer(int i) {
         // Each player plans on its own frames, so one frame never carries both plans.
         if (!m.field.valid || (frameCounter + i * planInterval / 2) % planInterval == 0) {
             measureTerrain();
-            measureDistances(m.field, cellOf(goal.x, goal.y), m.avoid);
+            measureDistances(m.field, cellOf(goal.x, goal.y), plannedAvoidance(w, m));
             m.plannedAt = frameCounter;
         }
     }
 
+    // Progress: getting 8 pixels from where it last stood, whatever it is doing.
+    if (std::abs(x - m.stuckX) >= progressPixels || std::abs(y - m.stuckY) >= progressPixels) {
+        m.stuckX = x, m.stuckY = y, m.stuckCount = 0;
+    } else {
+        ++m.stuckCount;
+    }
+
     const int weapon = currentWeapon(w);
-    const bool ready = weapon != 0 && w.loaded[w.currentSlot] == 1 && weaponTable[weapon].shotsPerFire > 0;
+    if (weapon == 0) {
+        // No slot in hand yet (the weapon selection is still to come): only the way to go.
+        int wx, wy;
+        nextWaypoint(m.field, x, y, goal.x, goal.y, wx, wy);
+        moveToward(i, m, wx, wy, k);
+        writeKeys(i, k);
+        return;
+    }
+    // Its steered shot in flight: turned toward the other worm, then let go of, so the controls
+    // come back the moment the shot is gone; one that flies on too long is left behind by taking
+    // another slot (only the weapon in hand steers its shots).
+    const int steered = ownSteeredShot(i, weapon);
+    if (steered >= 0) {
+        if (++m.steerCount <= steerFrames) {
+            steerShot(i, shots[steered], k);
+        } else if (w.loaded[w.currentSlot] == 1 || options.loadChange) {
+            changeSlot(w, w.currentSlot % slotCount + 1, k);
+        }
+        writeKeys(i, k);
+        return;
+    }
+    m.steerCount = 0;
+
+    // The slot to fire from, chosen again each time: a bonus that put a poor weapon in hand, or
+    // an empty magazine, does not leave it there.
+    const bool canChange = w.loaded[w.currentSlot] == 1 || options.loadChange;
+    if (canChange && !w.ropeOut && m.escapeLeft == 0) {
+        const int slot = chooseSlot(w);
+        if (slot != w.currentSlot) {
+            changeSlot(w, slot, k);
+            writeKeys(i, k);
+            return;
+        }
+    }
+
+    const bool ready = w.loaded[w.currentSlot] == 1 && weaponTable[weapon].shotsPerFire > 0 &&
+                       weaponWorth(weapon) > 0;
     const Worm& other = worms[1 - i];
     if (other.health < m.otherHealth || !other.alive) m.fightFrames = 0;
     m.otherHealth = other.health;
@@ -585,7 +841,7 @@ void updateHardCpuPlayer(int i) {
     }
 
     if (m.bestAim >= 0 && !w.ropeOut) {
-        if (++m.fightFrames > fruitlessFight) {
+        if (++m.fightFrames > fruitlessFight || m.stuckCount > standingFightFrames) {
             m.fightFrames = 0;
             m.fightPause = fightPauseFrames;
         }
@@ -598,15 +854,11 @@ void updateHardCpuPlayer(int i) {
         return;
     }
 
-    // Held in one place for long: the walk and the dig do not get past what is there.
-    if (std::abs(x - m.stuckX) > 4 || std::abs(y - m.stuckY) > 4) {
-        m.stuckX = x, m.stuckY = y, m.stuckCount = 0;
-    } else {
-        ++m.stuckCount;
-    }
     int wx, wy;
     nextWaypoint(m.field, x, y, goal.x, goal.y, wx, wy);
-    if (m.stuckCount > stuckFrames) {
+    // Held in one place for long: the walk and the dig do not get past what is there (bobbing on
+    // the spot with its own jumps is no progress either).
+    if (m.stuckCount > stuckFrames && m.escapeLeft == 0) {
         // The plan led into something the map does not show: keep off it from now on, plan again
         // at once, and try one way of getting loose.
         m.avoid[cellOf(wx, wy)] = 1;

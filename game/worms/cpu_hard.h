@@ -19,13 +19,17 @@ void updateHardCpuPlayer(int worm);
 int hardCpuWeaponPreferences(uint8_t* weapons);
 
 // Steps a shot of the weapon fired from worm's muzzle along aim direction aim, as the shot update
-// moves it (launch point, speed, speed factor, gravity, timer, terrain, both worms' sprites),
-// without its random spread and for at most maxSteps steps: whether it reaches the other worm or
-// the one that fired it first, and where it stops.
+// moves it (launch point, speed, speed factor, gravity, bounces, timer, terrain, both worms'
+// sprites), without its random spread and for at most maxSteps steps: whether it reaches the other
+// worm (where that worm will be by then, at its present speed) or the one that fired it first, and
+// where it meets terrain. A weapon whose shots dig is followed on through as much dirt as the shots
+// left in its magazine would dig away, as a tunnel to the other worm: hitsThroughDirt.
 struct ShotForecast {
-    bool hitsEnemy;
+    bool hitsEnemy;        // with nothing in the way
     bool hitsSelf;
-    int x, y;  // where it meets terrain or a worm, or where the forecast ended
+    bool hitsThroughDirt;  // after digging through dirtCrossed pixels of dirt
+    int x, y;              // where it first meets terrain or a worm, or where the forecast ended
+    int dirtCrossed;
 };
 ShotForecast forecastShot(int worm, int weapon, int aim, int maxSteps);
 

@@ -10,6 +10,8 @@
 #ifndef GRUBO_VERSION
 #error "the build gives the version (GRUBO_VERSION)"
 #endif
+// The commit the program was built from, as online play compares it ("+" marks local changes).
+#include "build_id.h"
 
 namespace platform {
 namespace {
@@ -39,7 +41,7 @@ const ProgramOption settings[] = {
 
 const ProgramOption standard[] = {
     {"-h, --help, /?", "", "show this text"},
-    {"--version", "", "show the version"},
+    {"--version", "", "show the version and the commit it was built from"},
 };
 
 // "  NAME ARG" padded to a column, then the meaning.
@@ -81,7 +83,7 @@ void answerUsageOptions(int argc, char** argv, const ProgramUsage& usage) {
             std::exit(0);
         }
         if (a == "--version") {
-            printf("%s %s\n", usage.name, GRUBO_VERSION);
+            printf("%s %s (build %s)\n", usage.name, GRUBO_VERSION, GRUBO_BUILD_ID);
             std::exit(0);
         }
         if (a.compare(0, 2, "--") != 0) continue;

@@ -1,8 +1,11 @@
-// The installed game as a user meets it: installed into a scratch root (as `make install
-// DESTDIR=...` does, without building again), the build tree's banks out of sight, both programs
-// started from an empty directory with the player's files in a scratch $XDG_DATA_HOME; then
-// uninstalled again. And `make clean`, which must leave the player's files alone.
+// The installed game as a user meets it: installed into a scratch root with `make install
+// DESTDIR=...` (which builds nothing when there is a build), the build tree's banks out of sight,
+// both programs started from an empty directory with the player's files in a scratch
+// $XDG_DATA_HOME; then `make uninstall`, which takes away only what the install put there. And
+// `make clean`, which must leave the player's files alone.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -44,6 +47,17 @@ std::string pngSize(const fs::path& p) {
     return std::to_string(be32(16)) + "x" + std::to_string(be32(20));
 }
 
+// `make TARGET` of the source tree on this build, installing into DESTDIR `dest`.
+e2e::Result make(const Scratch& s, const std::string& target, const fs::path& dest) {
+    return s.shell("make -s -C '" + std::string(GRUBO_SOURCE_DIR) + "' " + target + " BUILD='" + build + "' PREFIX='" +
+                   GRUBO_INSTALL_PREFIX + "' DESTDIR='" + dest.string() + "'");
+}
+
+void writeWithFolders(const fs::path& p, const std::string& content) {
+    fs::create_directories(p.parent_path());
+    writeFile(p, content);
+}
+
 std::vector<fs::path> filesUnder(const fs::path& root) {
     std::vector<fs::path> found;
     if (fs::exists(root))
@@ -59,19 +73,31 @@ TEST(Install, InstalledProgramsFindTheirBanksKeepThePlayersFilesAndUninstallComp
     const fs::path dest = s / "dest", prefix = dest.string() + GRUBO_INSTALL_PREFIX;
     const fs::path start = s / "start", xdg = s / "xdg", files = xdg / "grubo";
     fs::create_directories(start);
-    const auto installed =
-        s.shell("DESTDIR='" + dest.string() + "' cmake --install '" + build + "' --component grubo");
+    const auto installed = make(s, "install", dest);
     ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
     for (const char* f : {"bin/grubo", "bin/grubolev", "share/grubo/grubo.chr", "share/grubo/GRUBO.SND",
-                          "share/applications/grubo.desktop", "share/applications/grubolev.desktop"})
+                          "share/applications/grubo.desktop", "share/applications/grubolev.desktop",
+                          "share/man/man6/grubo.6.gz", "share/man/man6/grubolev.6.gz",
+                          "share/metainfo/org.grubo.grubo.metainfo.xml", "share/bash-completion/completions/grubo",
+                          "share/bash-completion/completions/grubolev"})
         EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
+    // What uninstall reads is kept in the build and belongs to the build's owner; CMake's own
+    // manifest is gone.
+    EXPECT_FALSE(fs::exists(build + "/install_manifest.txt"));
+    struct stat buildDir {};
+    ASSERT_EQ(stat(build.c_str(), &buildDir), 0);
+    for (const auto& e : fs::directory_iterator(build + "/installed")) {
+        struct stat record {};
+        ASSERT_EQ(stat(e.path().c_str(), &record), 0);
+        EXPECT_EQ(record.st_uid, buildDir.st_uid) << e.path();
+    }
     // The window's back end, which the programs load only when they open a window.
     const std::vector<fs::path> installedFiles = filesUnder(dest);
     EXPECT_EQ(std::count_if(installedFiles.begin(), installedFiles.end(),
                             [](const fs::path& p) { return p.filename() == "grubo-window.so"; }),
               1);
-    EXPECT_EQ(pngSize(prefix / "share/icons/hicolor/64x64/apps/grubo.png"), "64x64");
-    EXPECT_EQ(pngSize(prefix / "share/icons/hicolor/128x128/apps/grubo.png"), "128x128");
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
+        EXPECT_EQ(pngSize(prefix / "share/icons/hicolor" / size / "apps/grubo.png"), size);
     EXPECT_NE(readFile(prefix / "share/applications/grubo.desktop").find("\nExec=grubo\n"), std::string::npos);
 
     // The installed editor saves an arena among the player's files.
@@ -103,11 +129,53 @@ TEST(Install, InstalledProgramsFindTheirBanksKeepThePlayersFilesAndUninstallComp
     // Nothing but the script was left where the programs started.
     EXPECT_EQ(filesUnder(start), std::vector<fs::path>{start / "input.txt"});
 
-    const auto removed = s.shell("DESTDIR='" + dest.string() + "' '" + std::string(GRUBO_SOURCE_DIR) + "/scripts/uninstall' '" + build +
-                                 "/install_manifest_grubo.txt'");
+    // Uninstall takes every file and every folder the install made: the scratch root too.
+    const auto removed = make(s, "uninstall", dest);
     EXPECT_EQ(removed.exitCode, 0) << removed.err;
     EXPECT_EQ(filesUnder(dest), std::vector<fs::path>{});
-    EXPECT_FALSE(fs::exists(prefix / "share/grubo"));
+    EXPECT_FALSE(fs::exists(dest));
+}
+
+// Uninstall removes a file only where this build installed it and only as it installed it; the
+// folders it made only when they are empty.
+TEST(Install, UninstallTakesOnlyWhatTheInstallPutThere) {
+    Scratch s("uninstall", false);
+    const std::string prefix = GRUBO_INSTALL_PREFIX;
+    // A root with the user's own files under the names the install uses, where nothing was installed.
+    const fs::path own = s / "own", installed = s / "installed";
+    for (const char* f : {"/bin/grubo", "/share/applications/grubo.desktop", "/share/grubo/grubo.chr"})
+        writeWithFolders(own.string() + prefix + f, "mine");
+    const auto nothing = make(s, "uninstall", own);
+    EXPECT_NE(nothing.exitCode, 0);
+    EXPECT_NE(nothing.err.find("Nothing to uninstall: this build installed nothing into " + own.string()),
+              std::string::npos)
+        << nothing.err;
+    EXPECT_EQ(filesUnder(own).size(), 3u);
+
+    // Installed elsewhere, an uninstall of the first root still leaves it alone.
+    ASSERT_EQ(make(s, "install", installed).exitCode, 0);
+    EXPECT_NE(make(s, "uninstall", own).exitCode, 0);
+    EXPECT_EQ(filesUnder(own).size(), 3u);
+    for (const auto& f : filesUnder(own)) EXPECT_EQ(readFile(f), "mine") << f;
+
+    // A file changed since the install, and a file of the user's in a folder the install made,
+    // stay, with the folders that hold them; everything else goes.
+    const fs::path root = installed.string() + prefix;
+    writeFile(root / "share/grubo/grubo.chr", "edited");
+    writeWithFolders(root / "lib/grubo/notes.txt", "mine");
+    const auto removed = make(s, "uninstall", installed);
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_NE(removed.out.find("Kept (changed since the install): " + (root / "share/grubo/grubo.chr").string()),
+              std::string::npos)
+        << removed.out;
+    std::vector<fs::path> left = filesUnder(installed);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<fs::path>{root / "lib/grubo/notes.txt", root / "share/grubo/grubo.chr"}));
+    EXPECT_FALSE(fs::exists(root / "bin"));
+    EXPECT_FALSE(fs::exists(root / "share/applications"));
+    // The record went with the uninstall: a second one finds nothing to do.
+    EXPECT_NE(make(s, "uninstall", installed).exitCode, 0);
+    EXPECT_EQ(filesUnder(installed).size(), 2u);
 }
 
 TEST(Install, MakeCleanKeepsThePlayersFiles) {

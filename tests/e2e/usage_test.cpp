@@ -27,8 +27,8 @@ TEST(Usage, HelpVersionAndUnknownOptions) {
         {"grubo -h", 0, "  /LNAME                  play on the arena NAME.lev instead of a random one\n", ""},
         {"grubo /R1 '/?'", 0, "  GRUBO_HEADLESS=1        no window and no audio device", ""},
         {"grubolev --help", 0, "Usage: grubolev [ARENA] [OPTION]...\n", ""},
-        {"grubo --version", 0, "grubo 1.3\n", ""},
-        {"grubolev --version", 0, "grubolev 1.3\n", ""},
+        {"grubo --version", 0, "grubo 1.3 (build ", ""},
+        {"grubolev --version", 0, "grubolev 1.3 (build ", ""},
         {"grubo --fast", 64, "", "grubo: unknown option --fast\n\nUsage: grubo"},
         {"grubolev --", 64, "", "grubolev: unknown option --\n"},
     };
@@ -60,6 +60,20 @@ TEST(Usage, WithoutADisplayTheGameEndsAtOnceSayingSo) {
         EXPECT_NE(r.err.find("cannot open a window: "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("GRUBO_HEADLESS=1 runs without one"), std::string::npos) << r.err;
         EXPECT_LT(took, std::chrono::seconds(2)) << name;
+    }
+}
+
+// --version names the build the online handshake compares: the commit the programs were built from.
+TEST(Usage, VersionNamesTheCommitOfTheBuild) {
+    Scratch s("usage-version", false);
+    const std::string header = e2e::readFile(std::string(GRUBO_BINARY_DIR) + "/generated/build_id.h");
+    const size_t open = header.find('"'), close = header.rfind('"');
+    ASSERT_LT(open, close) << header;
+    const std::string id = header.substr(open + 1, close - open - 1);
+    EXPECT_NE(id, "unknown") << "the build's source is a git checkout";
+    for (const char* name : {"grubo", "grubolev"}) {
+        const auto r = s.shell(program(std::string(name) + " --version"));
+        EXPECT_EQ(r.out, std::string(name) + " 1.3 (build " + id + ")\n");
     }
 }
 

@@ -75,6 +75,119 @@ TEST_F(HardCpu, TheForecastFallsWithTheWeaponsGravity) {
     EXPECT_GT(forecastShot(0, mortar, 96, 2000).y, 110);
 }
 
+TEST_F(HardCpu, TheForecastDigsOnThroughTheDirtItsMagazineWouldDigAway) {
+    const int laser = 29, airGun = 4;  // the air gun's hits dig nothing
+    struct Case {
+        const char* what;
+        int weapon;
+        int ammo;
+        uint8_t colour;
+        int thickness;
+        bool through;
+    } cases[] = {
+        {"the laser through a thin bank of dirt", laser, 250, dirtColour, 6, true},
+        {"but not through a thick one", laser, 250, dirtColour, 40, false},
+        {"nor through rock", laser, 250, rockColour, 6, false},
+        {"the gun with a full magazine, through a thin bank", gun, 9, dirtColour, 6, true},
+        {"but not with its last shot", gun, 1, dirtColour, 6, false},
+        {"a weapon whose shots dig nothing", airGun, 255, dirtColour, 2, false},
+    };
+    for (const Case& c : cases) {
+        fill(openColour);
+        wall(150, 150 + c.thickness - 1, c.colour);
+        placeWorm(0, 100, 100, 1);
+        placeWorm(1, 230, 100, 0);
+        arm(0, c.weapon);
+        worms[0].ammo[1] = int16_t(c.ammo);
+        const ShotForecast f = forecastShot(0, c.weapon, 96, 400);
+        EXPECT_FALSE(f.hitsEnemy) << c.what;
+        EXPECT_EQ(f.hitsThroughDirt, c.through) << c.what;
+        EXPECT_NEAR(f.x, 150, 4) << c.what << ": the first shot ends at the bank";
+    }
+}
+
+TEST_F(HardCpu, TheForecastLeadsAMovingWorm) {
+    // A shuriken takes some 30 frames over 100 pixels; a worm falling at a pixel a frame has gone
+    // by then, and the aim that hits it is a lower one.
+    const int shuriken = 25;
+    placeWorm(0, 100, 100, 1);
+    placeWorm(1, 200, 100, 0);
+    EXPECT_TRUE(forecastShot(0, shuriken, 96, 400).hitsEnemy) << "at rest";
+    worms[1].vy = fixedOne;
+    EXPECT_FALSE(forecastShot(0, shuriken, 96, 400).hitsEnemy) << "falling, where it was";
+    bool lowerHits = false;
+    for (int aim = 97; aim <= 110; ++aim) lowerHits |= forecastShot(0, shuriken, aim, 400).hitsEnemy;
+    EXPECT_TRUE(lowerHits) << "falling, where it will be";
+}
+
+TEST_F(HardCpu, ItSteersItsSteeredShotAtTheOtherWormAndLetsGo) {
+    const int bioMissile = 27;
+    struct Case {
+        const char* what;
+        int direction;  // of the shot; the other worm lies straight to the right of it (96)
+        bool walkKeyHeld;
+    } cases[] = {
+        {"pointing away: turned with a walk key", 32, true},
+        {"pointing at the other worm: every key let go", 96, false},
+    };
+    for (const Case& c : cases) {
+        for (int k = 0; k <= keyCodeCount; ++k) keyDown[k] = 0;
+        clearPools();
+        resetHardCpuPlayers();
+        placeWorm(0, 100, 100, 1);
+        placeWorm(1, 300, 150, 0);
+        arm(0, bioMissile);
+        spawnShot(uint8_t(bioMissile | ownerBitOf(0)), toFixed(200), toFixed(150), 150, 0, 0, c.direction);
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        const bool walk = keyDown[options.keyBindings[0][actionMoveLeft]] || keyDown[options.keyBindings[0][actionMoveRight]];
+        EXPECT_EQ(walk, c.walkKeyHeld) << c.what;
+        EXPECT_FALSE(keyDown[options.keyBindings[0][actionAimUp]]) << c.what;
+        EXPECT_FALSE(fireHeld(0)) << c.what;
+    }
+    // A shot that flies on and on is left behind with another slot, so the controls come back.
+    bool changed = false;
+    for (int frame = 0; frame < 400 && !changed; ++frame) {
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        changed = keyDown[options.keyBindings[0][actionChange]] != 0;
+    }
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(HardCpu, ItFiresFromTheSlotOfItsBestLoadedWeapon) {
+    struct Case {
+        const char* what;
+        int inHand;  // slot 1, loaded
+        int slot2;
+        bool slot2Loaded;
+        bool changes;
+    } cases[] = {
+        {"a teleporter from a bonus in hand, the gun in slot 2", 8, gun, true, true},
+        {"the gun in hand", gun, 1, true, false},
+        {"the gun in slot 2 still loading: the rifle in hand is kept", 20, gun, false, false},
+    };
+    for (const Case& c : cases) {
+        for (int k = 0; k <= keyCodeCount; ++k) keyDown[k] = 0;
+        resetHardCpuPlayers();
+        placeWorm(0, 100, 100, 1);
+        placeWorm(1, 300, 100, 0);
+        arm(0, c.inHand);
+        for (int s = 2; s <= slotCount; ++s) {
+            worms[0].slotWeapon[s] = 8;  // teleporters in the others
+            worms[0].loaded[s] = 1;
+        }
+        worms[0].slotWeapon[2] = uint16_t(c.slot2);
+        worms[0].loaded[2] = c.slot2Loaded ? 1 : 0;
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        EXPECT_EQ(keyDown[options.keyBindings[0][actionChange]] != 0, c.changes) << c.what;
+        if (c.changes) {
+            EXPECT_TRUE(keyDown[options.keyBindings[0][actionMoveRight]]) << c.what << ": the short way";
+        }
+    }
+}
+
 TEST_F(HardCpu, ItFiresOnlyWhenTheShotHitsAndItsBlastCannotReachItself) {
     struct Case {
         const char* what;
