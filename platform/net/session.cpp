@@ -82,6 +82,8 @@ struct Session {
     bool recordHeld[2][256] = {};
     uint64_t rollbacks = 0, ticksRunAgain = 0, deepestRollback = 0;
     uint64_t ourTickUs[256] = {};
+    // Whether a tick was last applied with the other side's keys guessed (they had not come).
+    bool guessed[256] = {};
 
     std::vector<uint64_t> localHashes, remoteHashes;
     uint64_t hashesAcknowledged = 0, hashesCompared = 0;
@@ -408,13 +410,15 @@ void mergeTick(bool (&held)[2][256], const std::vector<WireEvent>& ours, const s
     mergeEvents(held, guestSide, s.side == hostSide ? theirs : ours, deliver);
 }
 
-// What is taken of a tick once the ticks before it are confirmed: its desync hash and its
-// pictures, in the order of the ticks.
+// What is taken of a tick once it is confirmed: its desync hash and its pictures, in the order
+// of the ticks. (They show the ticks before it only, but a tick run again after a rollback takes
+// its pictures anew only when it comes to be run: until the tick itself is confirmed, the
+// pictures kept of it may be of the guess.)
 void takeConfirmedPictures() {
     Session& s = *session;
     size_t kept = 0;
     for (auto& [tick, hash] : s.pendingHashes) {
-        if (tick <= s.confirmedTo + 1) {
+        if (tick <= s.confirmedTo) {
             if (tick / hashEvery == s.localHashes.size() + 1) s.localHashes.push_back(hash);
         } else {
             s.pendingHashes[kept++] = {tick, hash};
@@ -423,7 +427,7 @@ void takeConfirmedPictures() {
     s.pendingHashes.resize(kept);
     for (size_t i = 0; i < s.pendingShots.size();) {
         const Session::Shot& shot = s.pendingShots[i];
-        if (shot.tick > s.confirmedTo + 1) {
+        if (shot.tick > s.confirmedTo) {
             ++i;
             continue;
         }
@@ -472,6 +476,7 @@ void applyTick(uint64_t tick) {
                   if (e.kind == WireEvent::character) detail::applyConsoleCharacter(e.value);
                   else detail::deliverKey(e.value, down);
               });
+    s.guessed[tick % 256] = tick >= s.remoteReceived;
     if (tick < s.remoteReceived) confirm(tick);
     takeConfirmedPictures();
 }
@@ -482,7 +487,7 @@ uint64_t firstWrongGuess(uint64_t tick) {
     Session& s = *session;
     while (s.confirmedTo < tick && s.confirmedTo + 1 < s.remoteReceived) {
         const uint64_t k = s.confirmedTo + 1;
-        if (!eventsAt(s.remote, s.remoteFirst, k).empty()) return k;
+        if (s.guessed[k % 256] && !eventsAt(s.remote, s.remoteFirst, k).empty()) return k;
         confirm(k);
     }
     takeConfirmedPictures();
@@ -959,6 +964,10 @@ void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* play
 void endSession(int exitCode) {
     if (!session) return;
     Session& s = *session;
+    // Pictures asked for and not yet confirmed go out as they are.
+    for (const Session::Shot& shot : s.pendingShots)
+        detail::writeGraphicsPicture(shot.name, shot.page.data(), shot.dac.data());
+    s.pendingShots.clear();
     if (s.started && !s.failed && s.link && s.link->hasPeer()) {
         // The last ticks go out reliably, so the other side can finish them too.
         s.local.push_back(std::move(s.pending));
