@@ -133,9 +133,12 @@ bool onlineTickPoint() {
 void detail::readRollbackSetting() {
     const char* v = getenv("GRUBO_ROLLBACK_TEST");
     if (!v || !*v) return;
-    int n = 0;
-    for (const char* c = v; *c && n <= maxRollbackTicks; ++c) n = *c >= '0' && *c <= '9' ? n * 10 + (*c - '0') : -1000;
-    if (n < 1 || n > maxRollbackTicks || strlen(v) > 2)
+    // Digits only, read whole: leading zeros change nothing.
+    bool digits = true;
+    for (const char* c = v; *c; ++c) digits &= *c >= '0' && *c <= '9';
+    while (*v == '0' && v[1]) ++v;
+    const int n = digits && strlen(v) <= 2 ? atoi(v) : 0;
+    if (n < 1 || n > maxRollbackTicks)
         settingError("GRUBO_ROLLBACK_TEST", "a whole number from 1 to " + std::to_string(maxRollbackTicks));
     rollback().testDepth = n;
 }

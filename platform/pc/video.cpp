@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/host/output_file.h"
 #include "platform/net/session.h"
 #include "platform/pc/machine_parts.h"
 #include "platform/pc/text_font.h"
@@ -157,16 +158,22 @@ void renderScreen(uint32_t* pixels, int& width, int& height) {
 
 }  // namespace detail
 
-void detail::writeGraphicsPicture(const std::string& fileName, const uint8_t* page, const uint8_t* colours) {
-    writeIndexedPng(fileName, page, 320, 200, colours, 1);
+bool detail::writeGraphicsPicture(const std::string& fileName, const uint8_t* page, const uint8_t* colours,
+                                  bool keepExisting) {
+    std::string why;
+    if (writeIndexedPng(fileName, page, 320, 200, colours, 1, &why, keepExisting)) return true;
+    reportOutputFailure(fileName, "the picture", why);
+    return false;
 }
 
-void writeScreenshot(const std::string& fileName) {
+bool writeScreenshot(const std::string& fileName, bool keepExisting) {
     // Online, a picture of a round's play waits until its tick is confirmed.
-    if (net::takeShotLater(fileName)) return;
+    if (net::takeShotLater(fileName, keepExisting)) return true;
+    std::string why;
     if (currentMode == 0x13) {
-        writeIndexedPng(fileName, graphics, 320, 200, dac, 1);
-        return;
+        if (writeIndexedPng(fileName, graphics, 320, 200, dac, 1, &why, keepExisting)) return true;
+        reportOutputFailure(fileName, "the picture", why);
+        return false;
     }
     static uint32_t pixels[maxScreenPixels];
     int w = 0, h = 0;
@@ -190,7 +197,9 @@ void writeScreenshot(const std::string& fileName) {
         palette[i * 3 + 1] = uint8_t(((colours[i] >> 8) & 255) * 63 / 255);
         palette[i * 3 + 2] = uint8_t((colours[i] & 255) * 63 / 255);
     }
-    writeIndexedPng(fileName, index.data(), w, h, palette, 1);
+    if (writeIndexedPng(fileName, index.data(), w, h, palette, 1, &why, keepExisting)) return true;
+    reportOutputFailure(fileName, "the picture", why);
+    return false;
 }
 
 namespace {

@@ -8,7 +8,7 @@ TEST(RollbackTest, TakesADepthOfOneToFifteenTicks) {
         const char* value;
         int exitCode;
     };
-    for (const Case& c : {Case{"0", 64}, Case{"16", 64}, Case{"abc", 64}, Case{"-3", 64}, Case{"1", 0}, Case{"15", 0}}) {
+    for (const Case& c : {Case{"0", 64}, Case{"16", 64}, Case{"abc", 64}, Case{"-3", 64}, Case{"1", 0}, Case{"15", 0}, Case{"007", 0}}) {
         e2e::Scratch s(std::string("rollback-depth-") + c.value);
         const auto r = s.run("grubo", "1 tap 57\n100 tap 1\n110 tap 28\n", {}, {{"GRUBO_ROLLBACK_TEST", c.value}});
         EXPECT_EQ(r.exitCode, c.exitCode) << c.value << ": " << r.err;
