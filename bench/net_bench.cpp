@@ -1,6 +1,7 @@
 // Online play on the loopback address, as two real programs: how many ticks a second an unpaced
-// session gets through (the cost of the lockstep itself), and how many ticks a paced session waits
-// for the other side over a line of 100 ms round trip with 2 % loss. Both sides run two CPU
+// session gets through (the cost of the lockstep itself), and how long a paced session waits for
+// the other side over a line of 100 ms round trip with 2 % loss, and how many packets a second
+// each side sends. Both sides run two CPU
 // players (/R1 /R2 on the host) until GRUBO_MAX_TICKS ends them; each side's last line of figures
 // gives the counters.
 #include <benchmark/benchmark.h>
@@ -59,16 +60,23 @@ struct Figures {
     bool ok = false;
     double seconds = 0;
     long ticks = 0, delay = 0, roundTripMs = 0, waitedHost = 0, waitedGuest = 0, laterHost = 0, laterGuest = 0;
+    double sentHost = 0, receivedHost = 0, sentGuest = 0, receivedGuest = 0;
 };
 
-// "Online session: N ticks, input delay D, round trip R ms, W ticks spent waiting (L after the first
-// second)"
-bool readFigures(const std::string& err, long& ticks, long& delay, long& roundTrip, long& waited, long& later) {
+// "Online session: N ticks, input delay D in rounds (L in menus), round trip R ms, waited W ms (W1
+// after the first second), ..., sent S packets a second, received R packets a second"
+bool readFigures(const std::string& err, long& ticks, long& delay, long& roundTrip, long& waited, long& later,
+                 double& sent, double& received) {
     const size_t at = err.rfind("Online session: ");
-    return at != std::string::npos &&
-           sscanf(err.c_str() + at,
-                  "Online session: %ld ticks, input delay %ld, round trip %ld ms, %ld ticks spent waiting (%ld after",
-                  &ticks, &delay, &roundTrip, &waited, &later) == 5;
+    if (at == std::string::npos) return false;
+    long menuDelay = 0;
+    const char* line = err.c_str() + at;
+    const char* rates = strstr(line, ", sent ");
+    return sscanf(line,
+                  "Online session: %ld ticks, input delay %ld in rounds (%ld in menus), round trip %ld ms, waited %ld ms "
+                  "(%ld after",
+                  &ticks, &delay, &menuDelay, &roundTrip, &waited, &later) == 6 &&
+           rates && sscanf(rates, ", sent %lf packets a second, received %lf", &sent, &received) == 2;
 }
 
 Figures runSession(long ticks, const std::vector<std::string>& env) {
@@ -93,8 +101,10 @@ Figures runSession(long ticks, const std::vector<std::string>& env) {
     waitpid(guest, &guestStatus, 0);
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     long rt = 0, d = 0, t = 0;
-    f.ok = port != 0 && readFigures(readAll(hostErr), f.ticks, f.delay, f.roundTripMs, f.waitedHost, f.laterHost) &&
-           readFigures(readAll(guestErr), t, d, rt, f.waitedGuest, f.laterGuest);
+    f.ok = port != 0 &&
+           readFigures(readAll(hostErr), f.ticks, f.delay, f.roundTripMs, f.waitedHost, f.laterHost, f.sentHost,
+                       f.receivedHost) &&
+           readFigures(readAll(guestErr), t, d, rt, f.waitedGuest, f.laterGuest, f.sentGuest, f.receivedGuest);
     for (const std::string& n : {script, hostErr, guestErr}) unlink(n.c_str());
     return f;
 }
@@ -106,8 +116,8 @@ void BM_UnpacedSessionTicks(benchmark::State& state) {
         state.SetIterationTime(f.seconds);
         state.counters["ticks"] = double(f.ticks);
         state.counters["ticks_per_s"] = f.seconds > 0 ? double(f.ticks) / f.seconds : 0;
-        state.counters["waited_host"] = double(f.waitedHost);
-        state.counters["waited_guest"] = double(f.waitedGuest);
+        state.counters["waited_ms_host"] = double(f.waitedHost);
+        state.counters["waited_ms_guest"] = double(f.waitedGuest);
     }
 }
 BENCHMARK(BM_UnpacedSessionTicks)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -122,10 +132,12 @@ void BM_PacedSessionWaiting(benchmark::State& state) {
         state.counters["ticks"] = double(f.ticks);
         state.counters["input_delay"] = double(f.delay);
         state.counters["round_trip_ms"] = double(f.roundTripMs);
-        state.counters["waited_host"] = double(f.waitedHost);
-        state.counters["waited_guest"] = double(f.waitedGuest);
-        state.counters["waited_later_host"] = double(f.laterHost);
-        state.counters["waited_later_guest"] = double(f.laterGuest);
+        state.counters["waited_ms_host"] = double(f.waitedHost);
+        state.counters["waited_ms_guest"] = double(f.waitedGuest);
+        state.counters["waited_later_ms_host"] = double(f.laterHost);
+        state.counters["waited_later_ms_guest"] = double(f.laterGuest);
+        state.counters["sent_per_s_host"] = f.sentHost;
+        state.counters["sent_per_s_guest"] = f.sentGuest;
     }
 }
 BENCHMARK(BM_PacedSessionWaiting)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include "game/weapons/tables.h"
 #include "game/worms/keyboard.h"
 #include "game/worms/worm.h"
+#include "platform/pc/platform.h"
 
 int16_t cameraX[viewCount];
 int16_t cameraY[viewCount];
@@ -484,3 +485,11 @@ void renderFrame() {
     paletteFrameStep(frameCounter, fadeLevel);
     if (checkPoolIndexesEveryFrame) checkPoolIndexes();
 }
+
+namespace {
+// The aim markers glide from frame to frame: part of a round's state.
+[[gnu::constructor]] void keepMarkersInRoundState() {
+    platform::keepInRoundState("the aim markers' x", markerX);
+    platform::keepInRoundState("the aim markers' y", markerY);
+}
+}  // namespace

@@ -4,9 +4,14 @@
 #include "common/graphics.h"
 #include "common/random.h"
 #include "game/render/frame.h"
+#include "game/render/palette.h"
+#include "game/render/status.h"
 #include "game/round/placement.h"
 #include "game/round/sound_calls.h"
+#include "game/sound/mixer.h"
+#include "game/startup/blocks.h"
 #include "game/startup/options.h"
+#include "game/weapons/pool_index.h"
 #include "game/weapons/pools.h"
 #include "game/weapons/selection.h"
 #include "game/weapons/tables.h"
@@ -82,6 +87,7 @@ bool runOneFrame(bool resumed) {
     if (isRoundOver()) {
         gameOver = 1;
         roundEnding = 1;
+        platform::roundEndingDecided();
     }
     for (int v = 0; v < viewCount; ++v)
         if ((viewShake[v] >> 16) > 0) viewShake[v] -= shakeDecay;
@@ -90,6 +96,7 @@ bool runOneFrame(bool resumed) {
         keyDown[escapeKey] = 0;
         fadeLevel = escapeFadeLevel;
         roundEnding = 1;
+        platform::roundEndingDecided();
     }
     if (roundEnding) {
         --fadeLevel;
@@ -120,3 +127,49 @@ void runRound(bool newGame) {
     beginRound(newGame);
     runFrameLoop(!newGame);
 }
+
+// The tables that a tick of a round changes, named for the round's state (the rollback of online
+// play keeps them every tick); a file's own hidden tables are named in that file, and
+// tests/e2e/round_memory.txt says of every table of the program what it is to a round.
+namespace {
+
+using platform::keepInRoundState;
+
+[[gnu::constructor]] void keepGameTablesInRoundState() {
+    keepInRoundState("the arena", [] {
+        return platform::MemoryPlace{arena.rows ? arena.rows[0] : nullptr, size_t(arenaWidth) * arenaHeight};
+    });
+    keepInRoundState("the frame", [] { return platform::MemoryPlace{frameBuffer, frameBuffer ? 64000u : 0u}; });
+    keepInRoundState("the worms", worms);
+    keepInRoundState("the shots", shots);
+    keepInRoundState("the fragments", fragments);
+    keepInRoundState("the blood drops", bloodDrops);
+    keepInRoundState("the explosions", explosions);
+    keepInRoundState("the bonuses", bonuses);
+    keepInRoundState("the shots' book", shotBook);
+    keepInRoundState("the fragments' book", fragmentBook);
+    keepInRoundState("the blood drops' book", bloodDropBook);
+    keepInRoundState("the explosions' book", explosionBook);
+    keepInRoundState("the shots' cells", neighbour_grid::shotCells);
+    keepInRoundState("the fragments' cells", neighbour_grid::fragmentCells);
+    keepInRoundState("the bonus traps", bonusTrapSlots);
+    keepInRoundState("the generator", randomSeed);
+    keepInRoundState("the keys held", const_cast<uint8_t(&)[keyCodeCount + 1]>(keyDown));
+    keepInRoundState("the camera's x", cameraX);
+    keepInRoundState("the camera's y", cameraY);
+    keepInRoundState("the shake", viewShake);
+    keepInRoundState("the flash", whiteFlash);
+    keepInRoundState("the messages", killMessages);
+    keepInRoundState("the messages' places", messageY);
+    keepInRoundState("the fade", fadeLevel);
+    keepInRoundState("the frame counter", frameCounter);
+    keepInRoundState("the flag bases", flagBases);
+    keepInRoundState("the round's end", roundEnding);
+    keepInRoundState("the game's end", gameOver);
+    keepInRoundState("the tag", itWorm);
+    keepInRoundState("the tag's change", itChanged);
+    keepInRoundState("the mixer's accumulator", accumulator);
+    keepInRoundState("the mixer's half", currentHalf);
+}
+
+}  // namespace

@@ -178,3 +178,15 @@ void stopMixer() {
     if (outputBlock) platform::dmaUnmapMemory(outputBlock);
     output = nullptr;
 }
+
+namespace {
+// The voices, where each stands, and the card's block the mixer fills are part of a round's state:
+// a tick run again after a rollback mixes on from where that tick's mixer stood.
+[[gnu::constructor]] void keepMixerInRoundState() {
+    platform::keepInRoundState("the mixer's voices", voices);
+    platform::keepInRoundState("the mixer's voice states", voiceState);
+    platform::keepInRoundState("the mixer's generation", nextGeneration);
+    platform::keepInRoundState("the mixer's output block",
+                               [] { return platform::MemoryPlace{outputBlock, outputBlock ? outputBlockSize : 0}; });
+}
+}  // namespace

@@ -12,6 +12,7 @@
 #include "game/weapons/tables.h"
 #include "game/worms/keyboard.h"
 #include "game/worms/worm.h"
+#include "platform/pc/platform.h"
 
 namespace {
 
@@ -869,3 +870,8 @@ void updateHardCpuPlayer(int i) {
     moveToward(i, m, wx, wy, k);
     writeKeys(i, k);
 }
+
+namespace {
+// What each computer player remembers from frame to frame: part of a round's state.
+[[gnu::constructor]] void keepPlansInRoundState() { platform::keepInRoundState("the Hard CPU's memory", memory); }
+}  // namespace

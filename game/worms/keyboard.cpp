@@ -139,3 +139,10 @@ bool actionHeld(int player, PlayerAction action) {
     KeyCode code = boundKey(player, action);
     return code >= 1 && code <= keyCodeCount && keyDown[code] != 0;
 }
+
+namespace {
+// A key's 0xE0 prefix waits in the handler for the key's own byte: part of a round's state.
+[[gnu::constructor]] void keepPrefixInRoundState() {
+    platform::keepInRoundState("the keyboard handler's prefix", const_cast<bool&>(prefixPending));
+}
+}  // namespace

@@ -106,6 +106,10 @@ void deliverKey(uint8_t keyCode, bool down);
 void overrideLastConsoleChar(uint8_t character);
 void applyConsoleCharacter(uint8_t character);
 
+// Writes a picture of a graphics page (64000 bytes) through a colour table (768 bytes of 6-bit
+// red, green, blue) as a PNG file: a tick's picture kept from earlier (online play).
+bool writeGraphicsPicture(const std::string& fileName, const uint8_t* page, const uint8_t* dac, bool keepExisting);
+
 // Renders the screen as shown now into 0xRRGGBB pixels: the graphics page through the DAC at
 // 320 x 200, or the text page at 640 x 400. Returns the width and height.
 void renderScreen(uint32_t* pixels, int& width, int& height);

@@ -152,7 +152,7 @@ void soundOutputStart(uint32_t rate, int bits, int channels, AudioPull pull) {
 
 void soundOutputStop() { output().pull = nullptr; }
 
-void soundOutputCatchUp() {
+void soundOutputCatchUp(bool heard) {
     Output& o = output();
     const uint64_t ticks = tickCounter - o.ticksDone;
     o.ticksDone = tickCounter;
@@ -164,6 +164,7 @@ void soundOutputCatchUp() {
         if (frames == 0) continue;
         o.card.resize(frames * frameBytes);
         o.pull(o.card.data(), o.card.size());
+        if (!heard) continue;
         o.wav.write(o.card.data(), o.card.size());
         // Headless, the speakers are heard only through GRUBO_SPEAKER: without it nobody listens.
         if (isHeadless() && !o.speakerWav.isOpen()) continue;
@@ -179,6 +180,15 @@ void soundOutputClose() {
     o.wav.close();
     o.speakerWav.close();
 }
+
+namespace {
+// Where the card's stream stands is part of a round's state; what the speakers and the files got
+// is not.
+[[gnu::constructor]] void keepSampleClockInRoundState() {
+    keepInRoundState("the sound output's tick", output().ticksDone);
+    keepInRoundState("the sound output's sample clock", output().sampleClock);
+}
+}  // namespace
 
 int masterVolume() { return output().speaker.volume(); }
 void setMasterVolume(int volume) { output().speaker.setVolume(volume); }

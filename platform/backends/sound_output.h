@@ -18,8 +18,10 @@ void soundOutputStart(uint32_t rate, int bits, int channels, AudioPull pull);
 void soundOutputStop();
 
 // The card plays the samples of the ticks that have passed since the last call. The machine calls
-// it after every tick of either back end, before the program goes on.
-void soundOutputCatchUp();
+// it after every tick of either back end, before the program goes on. A tick run again after a
+// rollback (heard false) plays the card as ever, so the mixer and its interrupt go on as they did,
+// but its samples go nowhere: the speakers and GRUBO_WAV get each tick once.
+void soundOutputCatchUp(bool heard = true);
 
 // The end of the program: the WAV files are completed.
 void soundOutputClose();

@@ -35,6 +35,7 @@ const Setting settings[] = {
     {{"GRUBO_XMS_KB", "none|N", "no extended memory, or N KB of it (15360)"}, "grubo"},
     {{"GRUBO_CONV_KB", "N", "conventional memory for the program's blocks (560)"}, nullptr},
     {{"GRUBO_MOUSE", "none", "no mouse driver"}, "grubolev"},
+    {{"GRUBO_ROLLBACK_TEST", "N", "at each tick of a round, roll back N (1..15) ticks and check the run again"}, "grubo"},
     {{"BLASTER", "TEXT", "sound card settings (unset: A220 I5 D1 H5 T6)"}, "grubo"},
     {{"GRUBO_SCALING", "sharp|smooth|integer", "window: sharp pixels, blended ones, or whole blocks of pixels"}, nullptr},
     {{"GRUBO_DISPLAY_HZ", "N", "window: the display's refresh rate (what the system says, else 60)"}, nullptr},

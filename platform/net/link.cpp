@@ -357,4 +357,13 @@ void Link::dropPeer() {
     peer_ = nullptr;
 }
 
+void Link::countDatagramsFromNow() {
+    if (!host_) return;
+    host_->totalSentPackets = 0;
+    host_->totalReceivedPackets = 0;
+}
+
+uint32_t Link::datagramsSent() const { return host_ ? host_->totalSentPackets : 0; }
+uint32_t Link::datagramsReceived() const { return host_ ? host_->totalReceivedPackets : 0; }
+
 }  // namespace platform::net

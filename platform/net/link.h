@@ -64,6 +64,10 @@ public:
     // The time of the last packet from the peer.
     uint64_t lastHeardMs() const { return lastHeard_; }
 
+    // The datagrams that went out and came in (ENet's own among them) since the count began.
+    void countDatagramsFromNow();
+    uint32_t datagramsSent() const;
+    uint32_t datagramsReceived() const;
     // From now on the datagrams of the session carry the token. The host sends with it once the
     // guest's first datagram with it shows the guest has it; the guest (sendNow) at once. Until a
     // datagram with the token has arrived, datagrams without it are still taken.

@@ -24,6 +24,7 @@ void readHello(PacketReader& r, Hello& h) {
 
 void writeSetup(PacketWriter& w, const Setup& s) {
     w.u8(s.delay);
+    w.u8(s.roundDelay);
     w.u16(s.roundTripMs);
     w.u8(uint8_t(s.arguments.size()));
     for (const std::string& a : s.arguments) w.text(a);
@@ -44,6 +45,8 @@ void writeSetup(PacketWriter& w, const Setup& s) {
 void readSetup(PacketReader& r, Setup& s) {
     s.delay = r.u8();
     if (s.delay == 0) r.fail();
+    s.roundDelay = r.u8();
+    if (s.roundDelay == 0) r.fail();
     s.roundTripMs = r.u16();
     const size_t arguments = r.u8();
     if (arguments > maxArguments) r.fail();

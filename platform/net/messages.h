@@ -55,7 +55,8 @@ struct Setting {
 };
 
 struct Setup {
-    uint8_t delay = 1;
+    uint8_t delay = 1;       // ticks, outside a round's play (lockstep)
+    uint8_t roundDelay = 1;  // ticks, in a round's play (rollback)
     uint16_t roundTripMs = 0;  // as the host measured it
     std::vector<std::string> arguments;
     std::vector<Setting> settings;

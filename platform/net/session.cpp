@@ -1,9 +1,11 @@
 #include "platform/net/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <deque>
 #include <future>
 #include <memory>
@@ -27,12 +29,16 @@ namespace platform::net {
 namespace {
 
 constexpr uint64_t lostAfterMs = 5000;
+constexpr int maxRoundDelay = 2;
 constexpr uint64_t titleAfterMs = 500;
 constexpr uint64_t hashEvery = 35;
-// While this side waits or sleeps, what the other side has not acknowledged goes out again this
-// often, so a lost datagram costs a few milliseconds and not a tick.
-constexpr uint64_t resendEveryMs = 3;
 constexpr double tickMs = 1000.0 / 70;
+// This side's input goes out once a tick, at the tick; while this side waits or sleeps, what the
+// other side has not acknowledged goes out again once half a tick after the tick's packet, and
+// then once a tick while this side still waits. Every packet carries all the ticks not yet
+// acknowledged, so a lost one costs about half a tick, and a side sends 140 packets a second at
+// the most (it sent one every 3 ms before).
+constexpr uint64_t firstRepeatAfterMs = 7, repeatEveryMs = 14;
 // Input packets stay below the usual datagram size, so none is split.
 constexpr size_t inputPacketLimit = 1100;
 
@@ -49,25 +55,54 @@ struct Session {
     uint32_t roundTripMs = 0;
 
     // This side's stream: the events of ticks localFirst .. localFirst + local.size() - 1, from the
-    // oldest the other side has not acknowledged. pending collects those not yet given a tick.
+    // oldest the other side has not acknowledged. pending collects those not yet given a tick;
+    // localLast is the last tick given.
     std::deque<std::vector<WireEvent>> local;
-    uint64_t localFirst = 0;
+    uint64_t localFirst = 0, localLast = 0;
     std::vector<WireEvent> pending;
-    // This side's events still to be applied here: ticks ownFirst, ownFirst + 1, ...
+    // This side's events by tick, ownFirst on, kept while a tick may still be run again.
     std::deque<std::vector<WireEvent>> own;
     uint64_t ownFirst = 0;
-    // The other side's stream: every tick below remoteReceived is here (or already applied).
+    // The other side's stream: ticks remoteFirst .. remoteReceived - 1, kept the same way.
     std::deque<std::vector<WireEvent>> remote;
     uint64_t remoteFirst = 0, remoteReceived = 0;
     bool remoteEnded = false;
+
+    // A round's play with rollback: the other side's keys of a tick not yet here are taken to be
+    // held as they last were (no event), and a tick whose keys came otherwise is run again.
+    int roundDelay = 1;
+    bool rolling = false;
+    // Every tick up to here was applied with the other side's own keys: confirmed.
+    uint64_t confirmedTo = 0;
+    // What is taken of a confirmed tick only: the desync hash and the pictures of a tick are kept
+    // as the tick point left them, and go out once the ticks before it are confirmed.
+    std::vector<std::pair<uint64_t, uint64_t>> pendingHashes;  // tick, hash
+    struct Shot {
+        uint64_t tick;
+        std::string name;
+        bool keepExisting;
+        std::vector<uint8_t> page, dac;
+    };
+    std::vector<Shot> pendingShots;
+    // The keys held as the confirmed ticks left them, for the recording (made of those only).
+    bool recordHeld[2][256] = {};
+    uint64_t rollbacks = 0, ticksRunAgain = 0, deepestRollback = 0;
+    uint64_t ourTickUs[256] = {};
+    // Whether a tick was last applied with the other side's keys guessed (they had not come).
+    bool guessed[256] = {};
 
     std::vector<uint64_t> localHashes, remoteHashes;
     uint64_t hashesAcknowledged = 0, hashesCompared = 0;
     std::vector<ClockAnswer> clocks;  // the host's answers (sent, or received by the guest)
     uint64_t clocksAcknowledged = 0, clocksUsed = 0;
 
-    // Who holds which key, for the merge: down while either side holds it.
-    bool held[2][256] = {};
+    // Who holds which key, for the merge: down while either side holds it; and whether the round is
+    // ending (the round's play goes on in lockstep). Part of the round's state: a rollback puts it
+    // back with the rest.
+    struct Merge {
+        bool held[2][256];
+        bool ending;
+    } merge = {};
     // What each held key of this side was sent as (0: not sent), for its release.
     int sentAs[256];
     bool lastPressSent = false;
@@ -80,7 +115,9 @@ struct Session {
     bool paced = true;
     uint64_t nextTickAt = 0;  // microseconds, headless pacing
     uint64_t lastSentMs = 0;
-    uint64_t ticksWaited = 0, ticksWaitedLater = 0;  // in all, and after the first second
+    int repeatsSinceTick = 0;  // packets sent again since the tick's own
+    uint64_t startedUs = 0;
+    uint64_t waitedUs = 0, waitedLaterUs = 0;  // in all, and after the first second
 
     // When each of the other side's recent ticks arrived, and how early at the least they came
     // since the last report and in it (what this side reports), in microseconds.
@@ -185,6 +222,15 @@ void sendInput() {
     session->lastSentMs = nowMs();
 }
 
+// How early (negative: late) the other side's input of a tick came, against this side's tick: the
+// least of each half second is reported to the other side (keepInStep).
+constexpr int64_t marginBias = 500000;
+void noteMargin(int64_t marginUs) {
+    Session& s = *session;
+    const uint64_t biased = uint64_t(std::clamp<int64_t>(marginUs + marginBias, 1, 2 * marginBias));
+    if (biased < s.earliestSinceReport) s.earliestSinceReport = biased;
+}
+
 void takeInput(const Input& in) {
     Session& s = *session;
     // Acknowledgements only ever move forward; an old packet arriving late says less.
@@ -199,7 +245,10 @@ void takeInput(const Input& in) {
     for (size_t i = 0; i < in.ticks.size(); ++i)
         if (in.firstTick + i == s.remoteReceived) {
             s.remote.push_back(in.ticks[i]);
-            s.arrivedUs[s.remoteReceived % 256] = nowUs();
+            const uint64_t t = s.remoteReceived;
+            s.arrivedUs[t % 256] = nowUs();
+            // Late for a tick this side has passed (rollback): the margin is known now.
+            if (s.rolling && t <= ticks() && t + 200 > ticks()) noteMargin(int64_t(s.ourTickUs[t % 256]) - int64_t(nowUs()));
             ++s.remoteReceived;
         }
     for (size_t i = 0; i < in.hashes.size(); ++i)
@@ -268,12 +317,23 @@ void setTitle(const std::string& title) {
     if (session->backend) session->backend->setTitle(title);
 }
 
+// Something of this side's the other has not acknowledged yet.
+bool unacknowledgedLeft() {
+    const Session& s = *session;
+    return !s.local.empty() || s.hashesAcknowledged < s.localHashes.size() ||
+           (s.side == hostSide && s.clocksAcknowledged < s.clocks.size());
+}
+
 // Services the link for up to a millisecond or so, keeping the window alive and the other side
 // supplied, and stops a session that has gone quiet.
 void serviceOnce(uint32_t timeoutMs) {
     Session& s = *session;
     handle(s.link->service(timeoutMs));
-    if (nowMs() - s.lastSentMs >= resendEveryMs) sendInput();
+    if (nowMs() - s.lastSentMs >= (s.repeatsSinceTick == 0 ? firstRepeatAfterMs : repeatEveryMs) &&
+        unacknowledgedLeft()) {
+        sendInput();
+        ++s.repeatsSinceTick;
+    }
     if (!s.remoteEnded && nowMs() - s.link->lastHeardMs() > lostAfterMs) fail("Connection to the other player lost");
 }
 
@@ -331,33 +391,6 @@ uint64_t pictureHash(uint64_t tick) {
     return h;
 }
 
-// The merged events of a tick: the host's first. A key is down while either side holds it.
-void applyEvents(int from, const std::vector<WireEvent>& events) {
-    Session& s = *session;
-    bool pressDelivered = false;
-    for (const WireEvent& e : events) {
-        bool* mine = s.held[from];
-        const bool* theirs = s.held[1 - from];
-        switch (e.kind) {
-            case WireEvent::press:
-                pressDelivered = mine[e.value] || !theirs[e.value];
-                mine[e.value] = true;
-                if (pressDelivered) detail::deliverKey(e.value, true);
-                break;
-            case WireEvent::release:
-                pressDelivered = false;
-                if (!mine[e.value]) break;
-                mine[e.value] = false;
-                if (!theirs[e.value]) detail::deliverKey(e.value, false);
-                break;
-            case WireEvent::character:
-                if (pressDelivered) detail::applyConsoleCharacter(e.value);
-                pressDelivered = false;
-                break;
-        }
-    }
-}
-
 // While a round is in play, the key a side sends for one of its keys: its own worm's keys as they
 // are, the other worm's not at all, except that the guest may steer with player 1's keys, which go
 // out as the matching keys of player 2.
@@ -372,19 +405,145 @@ int keySent(uint8_t code) {
     return code;
 }
 
-// The events of a tick from a stream that starts at first (nothing for a tick before it).
-std::vector<WireEvent> takeTick(std::deque<std::vector<WireEvent>>& stream, uint64_t& first, uint64_t tick) {
-    while (first < tick && !stream.empty()) {
-        stream.pop_front();
-        ++first;
+// The events of a tick from a stream that starts at first (nothing for a tick outside it).
+const std::vector<WireEvent>& eventsAt(const std::deque<std::vector<WireEvent>>& stream, uint64_t first,
+                                       uint64_t tick) {
+    static const std::vector<WireEvent> none;
+    return tick >= first && tick - first < stream.size() ? stream[tick - first] : none;
+}
+
+// Ticks this far behind the last confirmed one are never run again: their events go.
+constexpr uint64_t keptTicks = 40;
+void forgetOldTicks() {
+    Session& s = *session;
+    while (!s.own.empty() && s.ownFirst + keptTicks < s.confirmedTo) {
+        s.own.pop_front();
+        ++s.ownFirst;
     }
-    std::vector<WireEvent> events;
-    if (first == tick && !stream.empty()) {
-        events = std::move(stream.front());
-        stream.pop_front();
-        ++first;
+    while (!s.remote.empty() && s.remoteFirst + keptTicks < s.confirmedTo) {
+        s.remote.pop_front();
+        ++s.remoteFirst;
     }
-    return events;
+}
+
+// The merged events of a tick applied to a held table, calling the deliverer for each change
+// that reaches the machine: the host's events first; a key is down while either side holds it.
+template <typename Deliver>
+void mergeEvents(bool (&held)[2][256], int from, const std::vector<WireEvent>& events, Deliver deliver) {
+    bool pressDelivered = false;
+    for (const WireEvent& e : events) {
+        bool* mine = held[from];
+        const bool* theirs = held[1 - from];
+        switch (e.kind) {
+            case WireEvent::press:
+                pressDelivered = mine[e.value] || !theirs[e.value];
+                mine[e.value] = true;
+                if (pressDelivered) deliver(e, true);
+                break;
+            case WireEvent::release:
+                pressDelivered = false;
+                if (!mine[e.value]) break;
+                mine[e.value] = false;
+                if (!theirs[e.value]) deliver(e, false);
+                break;
+            case WireEvent::character:
+                if (pressDelivered) deliver(e, true);
+                pressDelivered = false;
+                break;
+        }
+    }
+}
+
+template <typename Deliver>
+void mergeTick(bool (&held)[2][256], const std::vector<WireEvent>& ours, const std::vector<WireEvent>& theirs,
+               Deliver deliver) {
+    Session& s = *session;
+    mergeEvents(held, hostSide, s.side == hostSide ? ours : theirs, deliver);
+    mergeEvents(held, guestSide, s.side == hostSide ? theirs : ours, deliver);
+}
+
+// What is taken of a tick once it is confirmed: its desync hash and its pictures, in the order
+// of the ticks. (They show the ticks before it only, but a tick run again after a rollback takes
+// its pictures anew only when it comes to be run: until the tick itself is confirmed, the
+// pictures kept of it may be of the guess.)
+void takeConfirmedPictures() {
+    Session& s = *session;
+    size_t kept = 0;
+    for (auto& [tick, hash] : s.pendingHashes) {
+        if (tick <= s.confirmedTo) {
+            if (tick / hashEvery == s.localHashes.size() + 1) s.localHashes.push_back(hash);
+        } else {
+            s.pendingHashes[kept++] = {tick, hash};
+        }
+    }
+    s.pendingHashes.resize(kept);
+    for (size_t i = 0; i < s.pendingShots.size();) {
+        const Session::Shot& shot = s.pendingShots[i];
+        if (shot.tick > s.confirmedTo) {
+            ++i;
+            continue;
+        }
+        detail::writeGraphicsPicture(shot.name, shot.page.data(), shot.dac.data(), shot.keepExisting);
+        s.pendingShots.erase(s.pendingShots.begin() + ptrdiff_t(i));
+    }
+}
+
+// A tick applied with the other side's own keys, in order: the recording takes its events.
+void confirm(uint64_t tick) {
+    Session& s = *session;
+    if (tick != s.confirmedTo + 1) return;
+    s.confirmedTo = tick;
+    if (s.rolling && detail::recording())
+        mergeTick(s.recordHeld, eventsAt(s.own, s.ownFirst, tick), eventsAt(s.remote, s.remoteFirst, tick),
+                  [&](const WireEvent& e, bool down) {
+                      if (e.kind != WireEvent::character)
+                          detail::recordLine(std::to_string(tick) + (down ? " press " : " release ") +
+                                             std::to_string(e.value));
+                  });
+}
+
+// The picture of a tick as its tick point shows it, kept until the ticks before it are confirmed.
+void takePicturesOf(uint64_t tick) {
+    Session& s = *session;
+    if (tick % hashEvery == 0) {
+        bool found = false;
+        for (auto& [t, hash] : s.pendingHashes)
+            if (t == tick) hash = pictureHash(tick), found = true;
+        if (!found) s.pendingHashes.push_back({tick, pictureHash(tick)});
+    }
+    for (Session::Shot& shot : s.pendingShots)
+        if (shot.tick == tick) {
+            shot.page.assign(graphicsPage(), graphicsPage() + screenWidth * screenHeight);
+            for (int i = 0; i < 256; ++i) getDacEntry(uint8_t(i), shot.dac[i * 3], shot.dac[i * 3 + 1], shot.dac[i * 3 + 2]);
+        }
+}
+
+// Applies the merged events of a tick to the machine: the other side's own when they are here,
+// else (a round's play) none, its keys held as they were.
+void applyTick(uint64_t tick) {
+    Session& s = *session;
+    takePicturesOf(tick);
+    mergeTick(s.merge.held, eventsAt(s.own, s.ownFirst, tick), eventsAt(s.remote, s.remoteFirst, tick),
+              [](const WireEvent& e, bool down) {
+                  if (e.kind == WireEvent::character) detail::applyConsoleCharacter(e.value);
+                  else detail::deliverKey(e.value, down);
+              });
+    s.guessed[tick % 256] = tick >= s.remoteReceived;
+    if (tick < s.remoteReceived) confirm(tick);
+    takeConfirmedPictures();
+}
+
+// The ticks applied with a guess whose keys have come: the first one that came otherwise than
+// guessed (0 when all were right, and those are confirmed).
+uint64_t firstWrongGuess(uint64_t tick) {
+    Session& s = *session;
+    while (s.confirmedTo < tick && s.confirmedTo + 1 < s.remoteReceived) {
+        const uint64_t k = s.confirmedTo + 1;
+        if (s.guessed[k % 256] && !eventsAt(s.remote, s.remoteFirst, k).empty()) return k;
+        confirm(k);
+    }
+    takeConfirmedPictures();
+    return 0;
 }
 
 // A side that had to wait steps back a quarter of a tick more than the wait itself, so the one
@@ -398,13 +557,14 @@ constexpr uint32_t stepBackUs = uint32_t(tickMs * 1000 / 4);
 constexpr uint32_t keepInStepEvery = 35;
 constexpr uint32_t keepInStepAboveUs = 1000;
 
-void keepInStep(uint64_t tick, bool waited) {
+void keepInStep(uint64_t tick) {
     Session& s = *session;
-    const uint64_t early = waited ? 0 : nowUs() - s.arrivedUs[tick % 256];
-    if (early < s.earliestSinceReport) s.earliestSinceReport = early;
+    if (s.remoteReceived > tick) noteMargin(int64_t(nowUs()) - int64_t(s.arrivedUs[tick % 256]));
     if (tick % keepInStepEvery != 0) return;
-    // One microsecond at the least, so that 0 can mean "nothing measured yet".
-    s.earliestReported = uint32_t(std::min<uint64_t>(std::max<uint64_t>(s.earliestSinceReport, 1), 1000000));
+    // Margins are reported shifted by marginBias, 1 at the least, so that 0 can mean "nothing
+    // measured yet".
+    if (s.earliestSinceReport == UINT64_MAX) return;
+    s.earliestReported = uint32_t(s.earliestSinceReport);
     s.earliestSinceReport = UINT64_MAX;
     // Their report takes a while to come: the one at hand is of the half second before theirs now,
     // so a side steps back at every other report only, when both reports saw its last step.
@@ -474,15 +634,30 @@ bool receive(Message& m, uint64_t timeoutMs, bool& disconnected) {
     return false;
 }
 
-int delayFor(uint32_t roundTripMs) {
+// The lockstep's input delay: the other side's input of a tick must be here before the tick, so
+// the delay covers half the round trip (the median of the pings), the jitter (the spread of their
+// middle half) and a few milliseconds for the two sides' work. A ping lost and sent again is one
+// of the slowest and counts for nothing.
+constexpr double delayMarginMs = 5;
+
+int delayFor(const std::vector<uint32_t>& pings) {
+    if (pings.empty()) return 1;
+    std::vector<uint32_t> sorted = pings;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    const double median = sorted[n / 2], spread = double(sorted[n * 3 / 4 - (n >= 4 ? 1 : 0)]) - sorted[n / 4];
+    const double need = median / 2 + spread + delayMarginMs;
     int d = 1;
-    while (d * tickMs < roundTripMs / 2.0) ++d;
+    while (d * tickMs < need) ++d;
     return d;
 }
 
-uint32_t measureRoundTrip() {
-    uint32_t best = UINT32_MAX;
-    for (uint32_t i = 0; i < 5; ++i) {
+constexpr uint32_t pingCount = 8;
+
+// The round trip: the median of the pings, each of them kept in pings.
+uint32_t measureRoundTrip(std::vector<uint32_t>& pings) {
+    pings.clear();
+    for (uint32_t i = 0; i < pingCount; ++i) {
         Message ping;
         ping.type = MessageType::ping;
         ping.sequence = i;
@@ -493,10 +668,11 @@ uint32_t measureRoundTrip() {
         while (receive(m, 2000, gone))
             if (m.type == MessageType::pong && m.sequence == i) break;
         if (gone) return UINT32_MAX;
-        const uint32_t took = uint32_t(nowMs() - sent);
-        if (took < best) best = took;
+        pings.push_back(uint32_t(nowMs() - sent));
     }
-    return best;
+    std::vector<uint32_t> sorted = pings;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
 }
 
 // A random number that nobody else can guess, never 0.
@@ -576,19 +752,25 @@ void hostSession(std::vector<std::string>& arguments) {
             fprintf(stderr, "Turned away a player with the wrong code\n");
             continue;
         }
-        s.roundTripMs = measureRoundTrip();
+        std::vector<uint32_t> pings;
+        s.roundTripMs = measureRoundTrip(pings);
         if (s.roundTripMs == UINT32_MAX) {
             s.link->dropPeer();
             continue;
         }
-        s.delay = s.options.delay > 0 ? s.options.delay : m.hello.delay > 0 ? m.hello.delay : delayFor(s.roundTripMs);
+        s.delay = s.options.delay > 0 ? s.options.delay : m.hello.delay > 0 ? m.hello.delay : delayFor(pings);
         if (s.delay > 255) s.delay = 255;
+        // In a round's play a side's own keys act after this many ticks whatever the round trip
+        // (the rollback makes up for the rest), unless --delay set it.
+        const bool delayGiven = s.options.delay > 0 || m.hello.delay > 0;
+        s.roundDelay = delayGiven ? s.delay : std::min(s.delay, maxRoundDelay);
         const uint64_t token = sessionToken();
         s.link->useToken(token, false);
         Message setup;
         setup.setup.token = token;
         setup.type = MessageType::setup;
         setup.setup.delay = uint8_t(s.delay);
+        setup.setup.roundDelay = uint8_t(s.roundDelay);
         setup.setup.roundTripMs = uint16_t(s.roundTripMs < 65535 ? s.roundTripMs : 65535);
         setup.setup.arguments = arguments;
         setup.setup.settings = collectSettings();
@@ -651,6 +833,7 @@ void joinSession(std::vector<std::string>& arguments) {
                 s.settingsTaken = true;
                 s.link->useToken(m.setup.token, true);
                 s.delay = m.setup.delay;
+                s.roundDelay = m.setup.roundDelay;
                 s.roundTripMs = m.setup.roundTripMs;
                 arguments = m.setup.arguments;
                 Message ready;
@@ -769,9 +952,11 @@ void startSession(const SessionOptions& options, std::vector<std::string>& argum
     backend.showStatus("");
     // The events of tick t go to t + D, so ticks up to D carry nothing.
     s.localFirst = s.ownFirst = s.remoteFirst = s.remoteReceived = uint64_t(s.delay) + 1;
+    s.localLast = s.confirmedTo = uint64_t(s.delay);
     s.started = true;
     s.lastSentMs = nowMs();
-    s.nextTickAt = nowUs();
+    s.nextTickAt = s.startedUs = nowUs();
+    s.link->countDatagramsFromNow();
     setTitle("grubo");
     backend.setInputLead(uint64_t(s.delay));
 }
@@ -781,41 +966,62 @@ bool sessionOpen() { return session != nullptr; }
 
 int inputDelay() { return sessionActive() ? session->delay : 0; }
 
+// This side's events since the last tick point take effect at the later of (now + the delay) and
+// (the last tick already given + 1): no tick is given twice, and none is left out. Where the delay
+// shrinks (a round's play begins) the events wait until now + the delay catches up; where it grows
+// (the round ends) the ticks between are given empty. A script's events are taken that much early,
+// so that they still take effect at their own tick.
+void giveLocalEvents(uint64_t tick) {
+    Session& s = *session;
+    const bool rollback = s.rolling && !s.merge.ending;
+    const uint64_t target = tick + uint64_t(rollback ? s.roundDelay : s.delay);
+    while (s.localLast + 1 < target) {
+        s.local.emplace_back();
+        s.own.emplace_back();
+        ++s.localLast;
+    }
+    if (s.localLast + 1 == target) {
+        s.local.push_back(s.pending);
+        s.own.push_back(std::move(s.pending));
+        s.pending.clear();
+        ++s.localLast;
+    }
+    const uint64_t next = std::max<uint64_t>(tick + 1 + uint64_t(rollback ? s.roundDelay : s.delay), s.localLast + 1);
+    if (s.backend) s.backend->setInputLead(next - (tick + 1));
+}
+
 void sessionTick(uint64_t tick) {
     Session& s = *session;
     if (s.failed) return;
     if (s.paced && isHeadless()) headlessPace();
-    // What this side did up to now takes effect D ticks on.
-    s.local.push_back(s.pending);
-    s.own.push_back(std::move(s.pending));
-    s.pending.clear();
-    if (tick % hashEvery == 0 && tick / hashEvery == s.localHashes.size() + 1) s.localHashes.push_back(pictureHash(tick));
+    s.ourTickUs[tick % 256] = nowUs();
+    giveLocalEvents(tick);
     sendInput();
+    s.repeatsSinceTick = 0;
     // What arrived while this side slept is taken first: only what has not arrived is waited for.
     for (Link::Event e = s.link->service(0); e.kind != Link::Event::none; e = s.link->service(0)) handle(e);
-    const bool waited = waitFor([&] { return s.remoteReceived > tick; }, "input");
-    if (s.remoteReceived <= tick) {
+    const uint64_t waitFrom = nowUs();
+    // Outside a round's play (and once it ends) every tick waits for the other side's keys; in it,
+    // a side waits only when it would get more than the deepest rollback ahead of what came.
+    const bool guessing = s.rolling && !s.merge.ending;
+    const uint64_t need = guessing ? (tick > uint64_t(maxRollbackTicks) ? tick - maxRollbackTicks : 0) : tick;
+    const bool waited = waitFor([&] { return s.remoteReceived > need; }, "input");
+    if (s.remoteReceived <= need) {
         // The other side ended before this tick: this one has nobody to play with.
         fflush(stdout);
         fprintf(stderr, "The other player has left the session\n");
         exitProgram(0);
     }
     if (waited) {
-        ++s.ticksWaited;
-        if (tick > 70) ++s.ticksWaitedLater;
+        const uint64_t spent = nowUs() - waitFrom;
+        s.waitedUs += spent;
+        if (tick > 70) s.waitedLaterUs += spent;
         s.nextTickAt = nowUs() + stepBackUs;
         if (s.backend) s.backend->restartPacing(stepBackUs);
     }
-    keepInStep(tick, waited);
-    const std::vector<WireEvent> theirs = takeTick(s.remote, s.remoteFirst, tick);
-    const std::vector<WireEvent> ours = takeTick(s.own, s.ownFirst, tick);
-    if (s.side == hostSide) {
-        applyEvents(hostSide, ours);
-        applyEvents(guestSide, theirs);
-    } else {
-        applyEvents(hostSide, theirs);
-        applyEvents(guestSide, ours);
-    }
+    keepInStep(tick);
+    applyTick(tick);
+    forgetOldTicks();
     compareHashes();
 }
 
@@ -846,8 +1052,6 @@ void localCharacter(uint8_t character) {
     s.lastPressSent = false;
 }
 
-bool keyHeld(uint8_t keyCode) { return session && (session->held[0][keyCode] || session->held[1][keyCode]); }
-
 TimeOfDay sessionTimeOfDay(const TimeOfDay& localTime) {
     Session& s = *session;
     if (s.side == hostSide) {
@@ -865,6 +1069,15 @@ TimeOfDay sessionTimeOfDay(const TimeOfDay& localTime) {
 void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* player2Keys, int count) {
     if (!session) return;
     Session& s = *session;
+    if (s.started && !s.failed) {
+        if (inPlay && !s.rolling) {
+            // Every tick so far is confirmed: the recording's table of held keys starts from here.
+            std::memcpy(s.recordHeld, s.merge.held, sizeof s.recordHeld);
+            s.merge.ending = false;
+        }
+        s.rolling = inPlay;
+        if (!inPlay && s.confirmedTo < ticks()) fail("Out of sync with the other player: the round ended unconfirmed");
+    }
     s.roundInPlay = inPlay && player1Keys && player2Keys && count > 0;
     s.roundKeyCount = count < 16 ? count : 16;
     for (int a = 0; a < s.roundKeyCount && s.roundInPlay; ++a) {
@@ -876,6 +1089,10 @@ void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* play
 void endSession(int exitCode) {
     if (!session) return;
     Session& s = *session;
+    // Pictures asked for and not yet confirmed go out as they are.
+    for (const Session::Shot& shot : s.pendingShots)
+        detail::writeGraphicsPicture(shot.name, shot.page.data(), shot.dac.data(), shot.keepExisting);
+    s.pendingShots.clear();
     if (s.started && !s.failed && s.link && s.link->hasPeer()) {
         // The last ticks go out reliably, so the other side can finish them too.
         s.local.push_back(std::move(s.pending));
@@ -886,12 +1103,18 @@ void endSession(int exitCode) {
         send(bye, true);
         s.link->disconnect(1000);
     }
-    if (s.started)
+    if (s.started) {
+        const double seconds = std::max(1e-3, double(nowUs() - s.startedUs) / 1e6);
         fprintf(stderr,
-                "Online session: %llu ticks, input delay %d, round trip %u ms, %llu ticks spent waiting (%llu after "
-                "the first second)\n",
-                (unsigned long long)ticks(), s.delay, unsigned(s.roundTripMs), (unsigned long long)s.ticksWaited,
-                (unsigned long long)s.ticksWaitedLater);
+                "Online session: %llu ticks, input delay %d in rounds (%d in menus), round trip %u ms, waited %llu ms "
+                "(%llu after the first second), rollbacks %llu, ticks run again %llu, deepest rollback %llu, sent %.0f "
+                "packets a second, received %.0f packets a second\n",
+                (unsigned long long)ticks(), s.roundDelay, s.delay, unsigned(s.roundTripMs),
+                (unsigned long long)(s.waitedUs / 1000), (unsigned long long)(s.waitedLaterUs / 1000),
+                (unsigned long long)s.rollbacks, (unsigned long long)s.ticksRunAgain,
+                (unsigned long long)s.deepestRollback,
+                s.link ? s.link->datagramsSent() / seconds : 0.0, s.link ? s.link->datagramsReceived() / seconds : 0.0);
+    }
     if (s.link && s.link->datagramsRefused() > 0)
         fprintf(stderr, "Dropped %llu datagrams with the other player's address that it did not send\n",
                 (unsigned long long)s.link->datagramsRefused());
@@ -901,6 +1124,58 @@ void endSession(int exitCode) {
     delete session;
     session = nullptr;
 }
+
+bool roundRollsBack() { return session && session->started && !session->failed && session->rolling; }
+
+void roundEnding() {
+    if (roundRollsBack()) session->merge.ending = true;
+}
+
+uint64_t tickPointInPlay(uint64_t tick) {
+    Session& s = *session;
+    for (Link::Event e = s.link->service(0); e.kind != Link::Event::none; e = s.link->service(0)) handle(e);
+    // Once the round is ending the next tick waits for the other side's keys before it is run, so
+    // that the round's loop leaves on confirmed ticks only.
+    if (s.merge.ending) {
+        const uint64_t waitFrom = nowUs();
+        if (waitFor([&] { return s.remoteReceived > tick + 1; }, "input")) {
+            s.waitedUs += nowUs() - waitFrom;
+            if (tick > 70) s.waitedLaterUs += nowUs() - waitFrom;
+        }
+    }
+    return firstWrongGuess(tick);
+}
+
+void runTickAgain(uint64_t tick) { applyTick(tick); }
+
+void noteRollback(uint64_t ticksAgain) {
+    Session& s = *session;
+    ++s.rollbacks;
+    s.ticksRunAgain += ticksAgain;
+    s.deepestRollback = std::max(s.deepestRollback, ticksAgain);
+}
+
+bool recordsConfirmedTicks() { return roundRollsBack(); }
+
+bool takeShotLater(const std::string& name, bool keepExisting) {
+    if (!roundRollsBack() || videoMode() != 0x13) return false;
+    Session& s = *session;
+    s.pendingShots.push_back({ticks(), name, keepExisting, {}, std::vector<uint8_t>(768)});
+    takePicturesOf(ticks());
+    // A shot of a tick already confirmed goes out at once.
+    takeConfirmedPictures();
+    return true;
+}
+
+namespace {
+// Who holds which key in the merged stream, and whether the round is ending: part of the round's
+// state (nothing while there is no session).
+[[gnu::constructor]] void keepMergeInRoundState() {
+    keepInRoundState("the session's held keys", [] {
+        return session ? MemoryPlace{&session->merge, sizeof session->merge} : MemoryPlace{nullptr, 0};
+    });
+}
+}  // namespace
 
 bool isHostSetting(const char* name) {
     return session && session->side == guestSide && session->settingsTaken && isStartingSetting(name);

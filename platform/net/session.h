@@ -55,14 +55,29 @@ void sessionTick(uint64_t tick);
 void localKey(uint8_t keyCode, bool down);
 void localCharacter(uint8_t character);
 
-// Either side holds the key in the merged stream.
-bool keyHeld(uint8_t keyCode);
 
 // The time of day as the host's clock answers it.
 TimeOfDay sessionTimeOfDay(const TimeOfDay& local);
 
 // The game's word that a round is in play, with the keys of each player's actions.
 void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* player2Keys, int count);
+
+// A round's play with rollback (rollback.cpp calls these at the round's tick points): the round
+// is in play and this side guesses the other's keys.
+bool roundRollsBack();
+// The game decided that the round ends: from the next tick on, each tick waits for the other's keys.
+void roundEnding();
+// The tick point of a round's play, before its tick: takes what arrived and returns the first
+// tick whose keys came otherwise than guessed (0: none; the ticks guessed right are confirmed).
+uint64_t tickPointInPlay(uint64_t tick);
+// A tick being run again after a rollback takes its keys as they are known now.
+void runTickAgain(uint64_t tick);
+void noteRollback(uint64_t ticksAgain);
+// The recording is made of confirmed ticks only, by the session (not as keys reach the machine).
+bool recordsConfirmedTicks();
+// A picture asked for in a round's play is kept with its tick and written once the ticks before it
+// are confirmed; false when it can be written now.
+bool takeShotLater(const std::string& name, bool keepExisting);
 
 // The program ends: the last ticks go out and the line of figures is written.
 void endSession(int exitCode);

@@ -10,6 +10,7 @@
 #include "platform/pc/cp437.h"
 #include "platform/pc/keymap.h"
 #include "platform/pc/machine_parts.h"
+#include "platform/pc/round_state.h"
 
 namespace platform {
 
@@ -35,6 +36,9 @@ uint8_t keyHolders[256] = {};
 uint64_t keyPressTick[256] = {};
 std::vector<uint8_t> heldOverReleases;
 uint64_t heldOverTick = 0;
+// The keys held as the machine was given them (both sides' merged, online): a release held over
+// is not sent when the key is down again by then.
+bool keyDelivered[256] = {};
 
 void echo(uint8_t c) {
     std::string s = c == '\n' ? std::string("\n") : cp437ToUtf8(c);
@@ -115,7 +119,7 @@ void detail::deliverHeldOver() {
     const std::vector<uint8_t> releases = std::move(heldOverReleases);
     heldOverReleases.clear();
     for (uint8_t code : releases)
-        if (net::sessionActive() ? !net::keyHeld(code) : keyHolders[code] == 0) sendKey(code, false);
+        if (!keyDelivered[code]) sendKey(code, false);
 }
 
 void detail::readMouseSetting() {
@@ -232,7 +236,9 @@ void keyEvent(uint8_t keyCode, bool down, KeySource source) {
 }
 
 void deliverKey(uint8_t keyCode, bool down) {
-    if (recording()) recordLine(std::to_string(tickCounter) + (down ? " press " : " release ") +
+    noteDeliveredKey(keyCode, down);
+    keyDelivered[keyCode] = down;
+    if (recording() && !runningAgain() && !net::recordsConfirmedTicks()) recordLine(std::to_string(tickCounter) + (down ? " press " : " release ") +
                                 std::to_string(keyCode));
     if (down) {
         keyPressTick[keyCode] = tickCounter;
@@ -270,6 +276,7 @@ void overrideLastConsoleChar(uint8_t character) {
 }
 
 void applyConsoleCharacter(uint8_t character) {
+    noteDeliveredCharacter(character);
     if (!lastCharOverridable || biosBuffer.empty() || character == 0) return;
     uint16_t& word = biosBuffer.back();
     word = uint16_t((word & 0xFF00) | character);
@@ -287,5 +294,38 @@ void mouseRead(int16_t& x, int16_t& y, uint16_t& buttons) {
     y = int16_t(mouseY);
     buttons = uint16_t(mouseButtons | mouseButtonsHeld);
 }
+
+namespace {
+// The BIOS keyboard and the keys as the machine was given them: part of a round's state. Who
+// holds which key (keyHolders) is this side's own input, which a rollback leaves as it is.
+void saveBiosBuffer(std::vector<uint8_t>& into) {
+    for (uint16_t word : biosBuffer) {
+        into.push_back(uint8_t(word));
+        into.push_back(uint8_t(word >> 8));
+    }
+}
+void restoreBiosBuffer(const uint8_t* from, size_t bytes) {
+    biosBuffer.clear();
+    for (size_t i = 0; i + 1 < bytes; i += 2) biosBuffer.push_back(uint16_t(from[i] | from[i + 1] << 8));
+}
+void saveHeldOver(std::vector<uint8_t>& into) { into.insert(into.end(), heldOverReleases.begin(), heldOverReleases.end()); }
+void restoreHeldOver(const uint8_t* from, size_t bytes) { heldOverReleases.assign(from, from + bytes); }
+
+[[gnu::constructor]] void keepConsoleInRoundState() {
+    keepInRoundState("the BIOS buffer", saveBiosBuffer, restoreBiosBuffer);
+    keepInRoundState("the BIOS's extended key", pendingExtended);
+    keepInRoundState("the BIOS's shift", shiftDown);
+    keepInRoundState("the BIOS's ctrl", ctrlDown);
+    keepInRoundState("the BIOS's alt", altDown);
+    keepInRoundState("the BIOS's prefix", biosPrefix);
+    keepInRoundState("the BIOS's last character", lastCharOverridable);
+    keepInRoundState("the cursor's column", cursorColumn);
+    keepInRoundState("the cursor's row", cursorRow);
+    keepInRoundState("the keys' press ticks", keyPressTick);
+    keepInRoundState("the releases held over", saveHeldOver, restoreHeldOver);
+    keepInRoundState("the releases' tick", heldOverTick);
+    keepInRoundState("the keys delivered", keyDelivered);
+}
+}  // namespace
 
 }  // namespace platform

@@ -87,6 +87,7 @@ void startMachine(int argc, char** argv) {
     setMasterVolume(int(numberSetting("GRUBO_VOLUME", defaultVolume, 100)));
     readMemorySettings();
     readMouseSetting();
+    readRollbackSetting();
     if (!settingIs("GRUBO_PLAYERS", "") && !playersArePeople()) settingError("GRUBO_PLAYERS", "people");
     setDefaultDac();
     clearTextPage();
@@ -164,6 +165,7 @@ void startOnlineSession() {
 }
 
 void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* player2Keys, int count) {
+    rollbackRoundInPlay(inPlay);
     net::setRoundInPlay(inPlay, player1Keys, player2Keys, count);
     detail::setPadsSteerPlayers(inPlay);
     roundInPlay = inPlay;
@@ -215,6 +217,7 @@ void outOfMemoryStop() {
 // ---- time ----
 
 TimeOfDay timeOfDay() {
+    checkClockOutsidePlay();
     TimeOfDay t = machine().timeOfDay();
     if (net::sessionActive()) t = net::sessionTimeOfDay(t);
     if (recording()) recordLine(std::to_string(tickCounter) + " clock " + formatTime(t));
@@ -223,6 +226,13 @@ TimeOfDay timeOfDay() {
 
 uint64_t ticks() { return tickCounter; }
 
+void roundEndingDecided() { net::roundEnding(); }
+
+namespace {
+// The tick is part of the round's state: a rollback takes it back with the rest.
+[[gnu::constructor]] void keepTickInRoundState() { keepInRoundState("the tick", tickCounter); }
+}  // namespace
+
 // Online, every tick waits for the other side's events of it and applies the merged stream.
 void afterTick() {
     if (net::sessionActive()) net::sessionTick(tickCounter);
@@ -230,6 +240,7 @@ void afterTick() {
 
 void waitRetrace() {
     checkBreak();
+    if (rollbackTickPoint()) return;
     machine().tick();
     deliverHeldOver();
     soundOutputCatchUp();
@@ -239,6 +250,7 @@ void waitRetrace() {
 
 void presentWithoutRetrace() {
     checkBreak();
+    if (rollbackTickPoint()) return;
     machine().tickWithoutWait();
     deliverHeldOver();
     soundOutputCatchUp();

@@ -37,4 +37,19 @@ void readMouseSetting();
 void readMemorySettings();
 void takePagesForWriting(void* start, size_t bytes);
 
+// Rollback (rollback.cpp).
+void readRollbackSetting();
+// At the tick point of a frame of a round's play: true when the tick point was one of a tick run
+// again (the back end's part is skipped).
+bool rollbackTickPoint();
+void rollbackRoundInPlay(bool inPlay);
+// A tick is being run again: nothing of it goes out (recording, pictures, sound).
+bool runningAgain();
+// GRUBO_ROLLBACK_TEST: the clock is never read in a round's play (online, the guest would wait
+// for the host's answer there).
+void checkClockOutsidePlay();
+// What reached the keyboard this tick, for its run again.
+void noteDeliveredKey(uint8_t keyCode, bool down);
+void noteDeliveredCharacter(uint8_t character);
+
 }  // namespace platform::detail

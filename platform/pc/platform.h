@@ -44,6 +44,26 @@ const std::vector<std::string>& commandLine();
 void setRoundInPlay(bool inPlay, const uint8_t* player1Keys = nullptr, const uint8_t* player2Keys = nullptr,
                     int count = 0);
 
+// The state of a round in play: every part of memory a tick can change, named, so that a tick's
+// whole state can be kept and put back (online play rolls a round back to a tick whose keys it
+// guessed wrong and runs the ticks again; GRUBO_ROLLBACK_TEST checks that doing so changes
+// nothing). Each file names its own parts once, at start-up; a part found only at the time (a
+// heap block) gives a function that says where it lies now.
+struct MemoryPlace {
+    void* start;
+    size_t bytes;
+};
+void keepInRoundState(const char* name, void* start, size_t bytes);
+void keepInRoundState(const char* name, MemoryPlace (*place)());
+template <typename T>
+void keepInRoundState(const char* name, T& variable) {
+    keepInRoundState(name, static_cast<void*>(&variable), sizeof variable);
+}
+// The deepest rollback, in ticks: a side never gets further ahead of the other's keys.
+constexpr int maxRollbackTicks = 15;
+// The game has decided that the round ends once this tick is done (online, the session confirms
+// every tick before the round's loop leaves).
+void roundEndingDecided();
 // Both worms are played by people, whatever the option set says (GRUBO_PLAYERS=people: an online
 // session sets it, and its recordings carry it). The game then tells the machine of each player
 // the option set gives to the CPU; online, the host says once that the setting is kept.

@@ -81,4 +81,15 @@ void detail::keyboardControllerByte(uint8_t byte) {
     if ((picMask[0] & 0x02) == 0 && vectors[9]) vectors[9]();
 }
 
+namespace {
+// What a tick can change of the interrupt controllers and the keyboard's port: part of a round's
+// state. The devices are the same all round.
+[[gnu::constructor]] void keepPortsInRoundState() {
+    keepInRoundState("the interrupt vectors", vectors);
+    keepInRoundState("the interrupt mask", picMask);
+    keepInRoundState("the keyboard's latch", keyboardLatch);
+    keepInRoundState("the interrupts held back", interruptsDisabled);
+}
+}  // namespace
+
 }  // namespace platform

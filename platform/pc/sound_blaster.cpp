@@ -653,4 +653,34 @@ void dmaUnmapMemory(void* block) {
     noteMapChanged();
 }
 
+namespace {
+// The card's registers and its transfer, and the DMA controllers, as a tick leaves them: part of a
+// round's state. The card's resources and version are the same all round.
+[[gnu::constructor]] void keepCardInRoundState() {
+    keepInRoundState("the DMA map", mapped);
+    keepInRoundState("the DMA map's next address", nextPhysical);
+    keepInRoundState("the DMA map's last block", lastBlockRead);
+    keepInRoundState("the DMA map's overlap", blocksOverlap);
+    keepInRoundState("the DMA channels", channels);
+    keepInRoundState("the DMA flip-flops", flipFlop);
+    keepInRoundState("the DMA status", dmaStatus);
+    keepInRoundState("the DMA pages", pageStorage);
+    keepInRoundState("the card's reset", resetting);
+    keepInRoundState("the card's output queue", outQueue);
+    keepInRoundState("the card's output head", outHead);
+    keepInRoundState("the card's output count", outCount);
+    keepInRoundState("the card's last read", lastRead);
+    keepInRoundState("the card's command", command);
+    keepInRoundState("the card's parameters needed", paramsNeeded);
+    keepInRoundState("the card's parameters had", paramsHave);
+    keepInRoundState("the card's parameters", params);
+    keepInRoundState("the card's rate", rate);
+    keepInRoundState("the card's block size", blockSize);
+    keepInRoundState("the card's speaker", speaker);
+    keepInRoundState("the card's transfer", transfer);
+    keepInRoundState("the card's stream", streaming);
+    keepInRoundState("the card's stream bits", streamBits);
+}
+}  // namespace
+
 }  // namespace platform

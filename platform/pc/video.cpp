@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host/output_file.h"
+#include "platform/net/session.h"
 #include "platform/pc/machine_parts.h"
 #include "platform/pc/text_font.h"
 
@@ -157,7 +158,17 @@ void renderScreen(uint32_t* pixels, int& width, int& height) {
 
 }  // namespace detail
 
+bool detail::writeGraphicsPicture(const std::string& fileName, const uint8_t* page, const uint8_t* colours,
+                                  bool keepExisting) {
+    std::string why;
+    if (writeIndexedPng(fileName, page, 320, 200, colours, 1, &why, keepExisting)) return true;
+    reportOutputFailure(fileName, "the picture", why);
+    return false;
+}
+
 bool writeScreenshot(const std::string& fileName, bool keepExisting) {
+    // Online, a picture of a round's play waits until its tick is confirmed.
+    if (net::takeShotLater(fileName, keepExisting)) return true;
     std::string why;
     if (currentMode == 0x13) {
         if (writeIndexedPng(fileName, graphics, 320, 200, dac, 1, &why, keepExisting)) return true;
@@ -190,5 +201,21 @@ bool writeScreenshot(const std::string& fileName, bool keepExisting) {
     reportOutputFailure(fileName, "the picture", why);
     return false;
 }
+
+namespace {
+// The pages, the mode and the DAC are what a tick draws: part of a round's state. What the back
+// end was last shown is not (screenChangedSinceLastLook).
+[[gnu::constructor]] void keepVideoInRoundState() {
+    keepInRoundState("the video mode", currentMode);
+    keepInRoundState("the graphics page", graphics);
+    keepInRoundState("the text page", text);
+    keepInRoundState("the colour table", dac);
+    keepInRoundState("the DAC's write index", dacWriteIndex);
+    keepInRoundState("the DAC's read index", dacReadIndex);
+    keepInRoundState("the DAC's write component", dacWriteComponent);
+    keepInRoundState("the DAC's read component", dacReadComponent);
+    keepInRoundState("the retrace bit", retraceToggle);
+}
+}  // namespace
 
 }  // namespace platform

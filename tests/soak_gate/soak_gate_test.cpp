@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -125,6 +126,45 @@ std::string readFile(const fs::path& path) {
 
 class SoakGate : public ::testing::TestWithParam<int> {};
 
+// The first rounds of shard 0 with every tick of a round's play rolled back N ticks and run
+// again (GRUBO_ROLLBACK_TEST=N), as the soak plays them. Frames run again pass through this loop
+// too, so it keeps nothing of its own across a frame: it counts frames by the round's frame
+// counter, presses Esc by the round's state, and keeps the picture of each frame it hashes (a
+// frame run again replaces it) to hash them in order at the end.
+constexpr int rolledBackRounds = 2;
+
+uint64_t playRoundRolledBack(uint64_t maxFrames, bool resumed) {
+    const uint16_t firstFrame = frameCounter;
+    std::map<uint64_t, std::vector<uint8_t>> shown;
+    platform::setRoundInPlay(true);
+    uint64_t frames = 0;
+    for (;;) {
+        frames = uint16_t(frameCounter - firstFrame);
+        if (frames >= maxFrames && !roundEnding) {
+            if (frames >= maxFrames + soak::leaveTries) break;
+            keyDown[escapeKey] = 1;
+        }
+        ++frames;
+        const bool more = runOneFrame(resumed);
+        if (frames % pictureEvery == 0) {
+            std::vector<uint8_t>& picture = shown[frames];
+            const uint8_t* page = platform::graphicsPage();
+            picture.assign(page, page + platform::screenWidth * platform::screenHeight);
+            for (int i = 0; i < 256; ++i) {
+                uint8_t rgb[3];
+                platform::getDacEntry(uint8_t(i), rgb[0], rgb[1], rgb[2]);
+                picture.insert(picture.end(), rgb, rgb + 3);
+            }
+        }
+        if (!more) break;
+    }
+    platform::setRoundInPlay(false);
+    for (const auto& [frame, picture] : shown) pictures.bytes(picture.data(), picture.size());
+    return frames;
+}
+
+class RolledBackSoakGate : public ::testing::TestWithParam<int> {};
+
 }  // namespace
 
 TEST_P(SoakGate, PlaysTheRecordedRounds) {
@@ -159,3 +199,32 @@ TEST_P(SoakGate, PlaysTheRecordedRounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, SoakGate, ::testing::Range(0, shardCount));
+
+TEST_P(RolledBackSoakGate, PlaysTheRecordedRounds) {
+    setenv("GRUBO_ROLLBACK_TEST", std::to_string(GetParam()).c_str(), 1);
+    ScratchDirectory scratch("soak-gate-rolled-back-" + std::to_string(GetParam()));
+    for (const char* bank : {"grubo.chr", "GRUBO.SND"})
+        fs::create_symlink(fs::path(GRUBO_BINARY_DIR) / "data" / bank, scratch.path() / bank);
+    soak::startGame("grubo.chr", true);
+    checkPoolIndexesEveryFrame = true;
+    std::istringstream want(readFile(hashDir / "shard_00.txt"));
+    soak::Dice dice(1000);
+    const std::vector<std::string> arenaFiles = soak::writeArenaFiles(dice, 0);
+    std::string w;
+    for (int round = 0; round < rolledBackRounds; ++round) {
+        const int type = round % 4;
+        soak::randomOptions(dice, type, arenaFiles);
+        soak::startNewGame();
+        pictures = Hash{};
+        ASSERT_TRUE(std::getline(want, w));
+        ASSERT_EQ(roundLog(round, type, playRoundRolledBack(roundFrames, false), false), w + "\n");
+        if (!gameOver && dice.chance(3)) {
+            soak::startResumedRound();
+            pictures = Hash{};
+            ASSERT_TRUE(std::getline(want, w));
+            ASSERT_EQ(roundLog(round, type, playRoundRolledBack(resumedFrames, true), true), w + "\n");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, RolledBackSoakGate, ::testing::Values(1, 7, 15));

@@ -382,7 +382,10 @@ TEST(Stranger, MutatedDatagramsWithTheGuestsAddressAndRandomOnesLeaveTheSessionA
     EXPECT_EQ(qh.wait(), 0) << qh.err();
     EXPECT_EQ(qg.wait(), 0) << qg.err();
     expectSameShots(host, quietHost);
-    EXPECT_TRUE(std::regex_search(h.err(), std::regex("Dropped [0-9]{4,} datagrams with the other player's address "
+    // Hundreds of them at the least: how many of the 5000 reach the check depends on how many of the
+    // guest's datagrams seen are long enough to mutate (input goes out once a tick, so a good share
+    // of them are short acknowledgements).
+    EXPECT_TRUE(std::regex_search(h.err(), std::regex("Dropped [0-9]{3,} datagrams with the other player's address "
                                                       "that it did not send\n")))
         << h.err();
 }

@@ -133,8 +133,52 @@ TEST(OnlineSession, ASlowLossyLineGivesTheSamePictures) {
     EXPECT_EQ(g.wait(), 0) << g.err();
     expectSameShots(host, guest);
     EXPECT_EQ(h.err().find("Out of sync"), std::string::npos);
-    // The delay was chosen from the round trip of about 100 ms: half of it is 4 ticks.
-    EXPECT_NE(h.err().find("input delay 4,"), std::string::npos) << h.err();
+    // The menus' delay was chosen from the round trip of about 100 ms: half of it is 4 ticks; a
+    // round's play takes 2 whatever the round trip, and the keys of the other side, 50 ms on their
+    // way, were guessed and put right by rollbacks on one side at least.
+    EXPECT_NE(h.err().find("input delay 2 in rounds (4 in menus)"), std::string::npos) << h.err();
+    EXPECT_NE(g.err().find("input delay 2 in rounds (4 in menus)"), std::string::npos) << g.err();
+    EXPECT_TRUE(h.err().find("rollbacks 0,") == std::string::npos || g.err().find("rollbacks 0,") == std::string::npos)
+        << h.err() << g.err();
+}
+
+// Both players press and release their keys every few ticks through a round over a line of
+// 200 ms round trip: the other side's keys come some 5 ticks late and are put right by hundreds of
+// rollbacks, and both sides still show the same pictures at the same ticks and never part.
+std::string busyRoundScript(bool host, uint32_t seed) {
+    Script s;
+    if (host) s.at(10, "tap " + std::to_string(keySpace)).at(100, "tap " + std::to_string(keyEnter));
+    s.at(300, "tap " + std::to_string(host ? p1Up : p2Up)).at(310, "tap " + std::to_string(host ? p1Fire : p2Fire));
+    const int keys[] = {p1Up, p1Left, p1Right, p1Fire};
+    bool down[4] = {};
+    for (int tick = 340; tick < 1500;) {
+        seed = seed * 1103515245 + 12345;
+        tick += 2 + int(seed >> 16) % 20;
+        const int k = int(seed >> 8) % 4;
+        s.at(tick, std::string(down[k] ? "release " : "press ") + std::to_string(keys[k]));
+        down[k] = !down[k];
+    }
+    for (int k = 0; k < 4; ++k)
+        if (down[k]) s.at(1510, "release " + std::to_string(keys[k]));
+    for (int tick = 600; tick <= 1500; tick += 300) s.at(tick, "shot busy" + std::to_string(tick) + ".png");
+    if (host) s.at(1520, "tap " + std::to_string(keyEsc)).at(1600, "tap " + std::to_string(keyEsc)).at(1610, "tap " + std::to_string(keyEnter));
+    return s.text;
+}
+
+TEST(OnlineSession, ABusyRoundOverALongLineStaysTheSameOnBothSides) {
+    Scratch host("net-busy-host"), guest("net-busy-guest");
+    const std::vector<std::string> line = {"GRUBO_NET_DELAY_MS=100", "GRUBO_NET_LOSS=2"};
+    Side h(host, busyRoundScript(true, 7), {"--host", "0"}, line);
+    Side g(guest, busyRoundScript(false, 11), {"--join", joinArgument(h)}, line);
+    EXPECT_EQ(h.wait(), 0) << h.err();
+    EXPECT_EQ(g.wait(), 0) << g.err();
+    for (int tick = 600; tick <= 1500; tick += 300) {
+        const std::string name = "busy" + std::to_string(tick) + ".png";
+        EXPECT_FALSE(readFile(host / name).empty()) << name;
+        EXPECT_TRUE(readFile(host / name) == readFile(guest / name)) << name << " differs between the two sides";
+    }
+    EXPECT_EQ(h.err().find("rollbacks 0,"), std::string::npos) << h.err();
+    EXPECT_EQ(g.err().find("rollbacks 0,"), std::string::npos) << g.err();
 }
 
 TEST(OnlineSession, PicturesThatDifferEndBothSides) {
