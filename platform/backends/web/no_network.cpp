@@ -40,6 +40,9 @@ void Link::dropPeer() {}
 int Link::interceptDatagram() { return 0; }
 void Link::releaseHeldDatagrams() {}
 void Link::useToken(uint64_t, bool) {}
+void Link::countDatagramsFromNow() {}
+uint32_t Link::datagramsSent() const { return 0; }
+uint32_t Link::datagramsReceived() const { return 0; }
 
 // mapPort's only answer in the page.
 std::string PortMappingResult::line() const { return "The router maps no port (online play is not in the web page)"; }

@@ -133,11 +133,16 @@ TEST(OnlineSession, ASlowLossyLineGivesTheSamePictures) {
     EXPECT_EQ(g.wait(), 0) << g.err();
     expectSameShots(host, guest);
     EXPECT_EQ(h.err().find("Out of sync"), std::string::npos);
-    // The menus' delay was chosen from the round trip of about 100 ms: half of it is 4 ticks; a
-    // round's play takes 2 whatever the round trip, and the keys of the other side, 50 ms on their
-    // way, were guessed and put right by rollbacks on one side at least.
-    EXPECT_NE(h.err().find("input delay 2 in rounds (4 in menus)"), std::string::npos) << h.err();
-    EXPECT_NE(g.err().find("input delay 2 in rounds (4 in menus)"), std::string::npos) << g.err();
+    // The menus' delay was chosen from the round trip of about 100 ms: half of it is 4 ticks, and
+    // the margin for the jitter a busy machine adds may make it 5 (the same on both sides: the
+    // host's choice holds); a round's play takes 2 whatever the round trip, and the keys of the
+    // other side, 50 ms on their way, were guessed and put right by rollbacks on one side at least.
+    const std::regex delays("input delay 2 in rounds \\(([45]) in menus\\)");
+    std::smatch hostDelay, guestDelay;
+    const std::string hostErr = h.err(), guestErr = g.err();
+    ASSERT_TRUE(std::regex_search(hostErr, hostDelay, delays)) << hostErr;
+    ASSERT_TRUE(std::regex_search(guestErr, guestDelay, delays)) << guestErr;
+    EXPECT_EQ(hostDelay[1], guestDelay[1]) << hostErr << guestErr;
     EXPECT_TRUE(h.err().find("rollbacks 0,") == std::string::npos || g.err().find("rollbacks 0,") == std::string::npos)
         << h.err() << g.err();
 }
