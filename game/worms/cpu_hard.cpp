@@ -353,9 +353,10 @@ Goal chooseGoal(int i) {
     switch (options.gameType) {
     case gameOfTag: {
         // The marked worm's clock runs: while it is us, the other must die; while it is the other,
-        // keep away and keep it alive, shooting only when it comes close.
+        // keep away and keep it alive. Its clock runs only while both are alive, and killing it
+        // leaves it marked, so a shot at it would only hold back the end of the game.
         if (itWorm != 1 - i) return hunt;
-        Goal g{0, 0, apart < 70};
+        Goal g{0, 0, false};
         fleePoint(other, g.x, g.y);
         return g;
     }
