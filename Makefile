@@ -9,6 +9,7 @@ FILES_DIR ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/grubo
 MAKEFLAGS += --no-print-directory
 
 .PHONY: build build-all run test deps configure install uninstall sprites sounds docs bench fuzz soak clean deb
+.PHONY: web serve-web web-test web-bench
 
 # A player's build: the programs, the window module, the banks, the icons and the manual pages.
 build: deps configure
@@ -32,6 +33,7 @@ run: build
 
 test: build-all
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) web-test
 
 # The programs, the banks, desktop entries, icons, manual pages and completion under PREFIX
 # (DESTDIR is honoured). It installs what `make` built and builds nothing itself when there is a
@@ -107,3 +109,28 @@ deb:
 clean:
 	@scripts/move-player-files $(BUILD)/data $(FILES_DIR)
 	rm -rf $(BUILD)
+
+# The web page: the game (index.html) and the editor (editor.html), built with emscripten in
+# WEB_BUILD, their files put into $(BUILD)/web/ with the banks of the native build. serve-web
+# serves them on 127.0.0.1:WEB_PORT; web-test plays the browser test of tests/web/.
+WEB_BUILD ?= $(BUILD)-web
+WEB_PORT ?= 8070
+web: build
+	@scripts/install-deps web
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DGRUBO_BANKS_DIR=$(abspath $(BUILD))/data -DGRUBO_WEB_OUTPUT=$(abspath $(BUILD))/web $(CMAKE_FLAGS)
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	@echo "http://127.0.0.1:$(WEB_PORT)/ (the game), http://127.0.0.1:$(WEB_PORT)/editor.html (the editor)"
+	cd $(BUILD)/web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+web-test: web
+	@cd tests/web && npm ci --no-audit --no-fund --silent
+	@node tests/web/browser_test.mjs $(BUILD)
+
+# The browser test with its times held to their goals: the first frame, the clock's pace, the
+# CPU-against-CPU tick against the native one.
+web-bench: web
+	@cd tests/web && npm ci --no-audit --no-fund --silent
+	@node tests/web/browser_test.mjs $(BUILD) --bench

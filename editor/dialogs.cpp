@@ -35,7 +35,8 @@ std::vector<std::string> listLevelNames() {
     std::vector<std::string> names;
     for (const std::string& file : platform::findFiles("*.lev")) {
         if (names.size() >= maxListedNames) break;
-        if (file.size() < 4) continue;
+        // Only a name the prompt could have typed (control bytes would be drawn as they are).
+        if (file.size() < 4 || !platform::isPlainFileName(file.substr(0, file.size() - 4))) continue;
         names.push_back(file.substr(0, std::min(file.size() - 4, maxNameLength)));
     }
     return names;

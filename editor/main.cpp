@@ -17,6 +17,9 @@ const platform::ProgramUsage usage = {
     "the tool column on the left chooses the tool; Alt+L loads, Alt+S saves, Alt+C clears, Esc ends.\n",
     {
         // Options of this program beyond --help and --version, one row each.
+        {"--fullscreen", "", "open the window full screen (Alt+Enter toggles it)"},
+        {"--window", "", "open a window, not full screen"},
+        {"--scale", "N", "a window of N x 320 by N x 240 pixels (the last run's size otherwise)"},
     },
 };
 

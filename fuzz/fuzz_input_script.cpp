@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::startMachine();
     fuzz::writeFile("script.txt", data, size);
     platform::detail::Script fromFile;
-    if (!platform::detail::readScript("script.txt", fromFile) || fromFile.events.size() != events.size() ||
+    std::string why;
+    if (!platform::detail::readScript("script.txt", fromFile, why) || fromFile.events.size() != events.size() ||
         fromFile.names != script.names)
         __builtin_trap();
     for (size_t i = 0; i < events.size(); ++i)

@@ -1,4 +1,5 @@
 // grubo, the game.
+#include "game/startup/command_line.h"
 #include "game/startup/startup.h"
 #include "platform/host/files_directory.h"
 #include "platform/pc/platform.h"
@@ -31,8 +32,13 @@ const platform::ProgramUsage usage = {
         {"--replay", "FILE", "play a recording (GRUBO_RECORD) again exactly, in any directory; Esc ends it"},
         {"--host", "[PORT]", "play online: wait for one player to join (port 14770; 0 picks a free one)"},
         {"--join", "ADDRESS[:PORT]", "play online: join the host at ADDRESS"},
-        {"--code", "WORD", "online: only a host and guest that give the same WORD play together"},
+        {"--code", "[WORD]", "online: only a host and guest that give the same WORD play together (alone: made up)"},
+        {"--map", "", "online host: ask the router to forward the port (the window's default)"},
+        {"--no-map", "", "online host: do not ask the router to forward the port"},
         {"--delay", "N", "online: input delay of N ticks (chosen from the round trip otherwise)"},
+        {"--fullscreen", "", "open the window full screen (Alt+Enter toggles it)"},
+        {"--window", "", "open a window, not full screen"},
+        {"--scale", "N", "a window of N x 320 by N x 240 pixels (the last run's size otherwise)"},
     },
 };
 
@@ -41,7 +47,7 @@ const platform::ProgramUsage usage = {
 int main(int argc, char** argv) {
     platform::answerUsageOptions(argc, argv, usage);
     platform::settleFilesDirectory(argv[0]);
-    platform::takeReplayOption(argc, argv);
+    platform::takeReplayOption(argc, argv, isCommandLineSwitch);
     platform::startMachine(argc, argv);
     platform::startOnlineSession();
     platform::exitProgram(programBody());

@@ -71,9 +71,14 @@ void applyRoundShadows(bool shadowsOn) {
 bool runOneFrame(bool resumed) {
     ++frameCounter;
     if (options.maxBonuses > 0 && Random(bonusChance) == 0) spawnBonus();
+    int16_t healthBefore[wormCount];
+    for (int i = 0; i < wormCount; ++i) healthBefore[i] = worms[i].health;
     updateWorms();
     updateRopes();
     renderFrame();
+    // A worm that lost health in this frame was hit: its player feels it on a pad.
+    for (int i = 0; i < wormCount; ++i)
+        if (worms[i].health < healthBefore[i]) platform::rumblePlayersPad(i);
     if (isRoundOver()) {
         gameOver = 1;
         roundEnding = 1;

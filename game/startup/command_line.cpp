@@ -112,13 +112,25 @@ int32_t roundBlood(int32_t n) {
     return n - n % 25;
 }
 
+namespace {
+
+bool matches(const Switch& s, const std::string& p) {
+    const std::string text = s.text;
+    return s.match == Match::whole ? p == text : p.compare(0, 2, text) == 0 && text.size() == 2;
+}
+
+}  // namespace
+
+bool isCommandLineSwitch(const std::string& parameter) {
+    for (const Switch& s : switches)
+        if (matches(s, parameter)) return true;
+    return false;
+}
+
 void parseCommandLine(const std::vector<std::string>& parameters) {
     for (const std::string& p : parameters) {
-        for (const Switch& s : switches) {
-            const std::string text = s.text;
-            if (s.match == Match::whole ? p == text : p.compare(0, 2, text) == 0 && text.size() == 2)
-                s.apply(s.match == Match::whole ? std::string() : p.substr(2));
-        }
+        for (const Switch& s : switches)
+            if (matches(s, p)) s.apply(s.match == Match::whole ? std::string() : p.substr(2));
         // drawEvery divides the frame count, so it is kept to 0..5 (16-bit, as typed).
         drawEvery = uint16_t(std::abs(int16_t(drawEvery)) % 6);
     }

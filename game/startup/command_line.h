@@ -8,6 +8,9 @@
 // Applies every parameter, first to last, against the switch table.
 void parseCommandLine(const std::vector<std::string>& parameters);
 
+// True when a parameter is one of the switches of the table (any other is ignored).
+bool isCommandLineSwitch(const std::string& parameter);
+
 // A signed 32-bit decimal number; the generator is re-seeded from the clock, and a text that is
 // no number gives the seed itself.
 int32_t parseNumber(const std::string& text);

@@ -127,8 +127,28 @@ void loadOptionsAtStartup() {
         first.clear();
     }
     currentSetName.set(first.empty() ? std::string(defaultSetName) : first);
-    loadOptionSet(currentSetName.str());
+    // A set named by "/O" is saved at Quit only as grubo.opt's name, the options themselves going
+    // to GRUBO.dat: when the named set is not there, GRUBO.dat holds what the player last had.
+    platform::DosFile named;
+    if (currentSetName.str() != defaultSetName && named.open(setFileName(currentSetName.str())) == platform::OpenResult::missing &&
+        fileExists(setFileName(defaultSetName))) {
+        fflush(stdout);
+        fprintf(stderr, "grubo.opt names the option set %s, which is not there: %s is loaded instead\n",
+                currentSetName.str().c_str(), setFileName(defaultSetName).c_str());
+        const std::string name = currentSetName.str();
+        loadOptionSet(defaultSetName);
+        currentSetName.set(name);
+    } else {
+        loadOptionSet(currentSetName.str());
+    }
     loadedArenaName.set(options.arenaName.str());
     for (int p = 0; p < 2; ++p)
         if (options.playerName[p].empty()) pickRandomName(p);
+}
+
+uint8_t controllerOf(int player) {
+    const uint8_t stored = options.cpuControlled[player];
+    if (stored == controllerHuman || !platform::playersArePeople()) return stored;
+    platform::cpuSettingKept(player);
+    return controllerHuman;
 }

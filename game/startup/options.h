@@ -72,3 +72,7 @@ void loadOptionSet(const std::string& name);
 // not be replaced is left with a word on standard error and a write failure stops the program.
 bool saveOptionSet(const std::string& name, std::string* why = nullptr);
 void pickRandomName(int player);
+
+// Who plays the worm in a round: the option set's controller, except that in an online session
+// (and the replay of one) both are people; the set keeps its value for offline games.
+uint8_t controllerOf(int player);

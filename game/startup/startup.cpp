@@ -119,11 +119,12 @@ int programBody() {
 
     setVideoMode(3);
     removeKeyboard();
-    saveOptionSet("");
+    // A save left undone (a file that must not be replaced) loses this run's options: not a success.
+    const bool saved = saveOptionSet("");
     flushKeyboard();
     freeRowTable(arena);
     soundShutdown();
     platform::heapRelease();
     textTitleLine(0, 0, std::string("\0\x0F\x00", 3) + titleText());
-    return 0;
+    return saved ? 0 : 101;
 }

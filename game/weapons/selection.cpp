@@ -199,8 +199,9 @@ void chooseSlotsByPreference(int player, const uint8_t* weapons, int count) {
 void prepareSelection() {
     const int menuCount = menuWeaponCount();
     for (int p = 0; p < 2; ++p) {
-        const bool cpu = options.cpuControlled[p] != 0;
-        if (options.cpuControlled[p] == controllerHardCpu) {
+        const uint8_t controller = controllerOf(p);
+        const bool cpu = controller != controllerHuman;
+        if (controller == controllerHardCpu) {
             uint8_t preferred[weaponCount];
             chooseSlotsByPreference(p, preferred, hardCpuWeaponPreferences(preferred));
         } else {
@@ -255,6 +256,9 @@ void selectionKeys(int p) {
 }
 
 void selectWeapons() {
+    // Each player moves in a column of their own here, so each pad presses its player's keys, as
+    // in the round's play that follows (which gives the pads back to the menus when it ends).
+    platform::setPadsSteerPlayers(true);
     prepareSelection();
     renderFrame();
     drawSelectionBackground();
@@ -365,7 +369,10 @@ ArenaList openArenaList() {
     constexpr size_t maxFiles = 99;
     for (const std::string& file : platform::findFiles("*.lev")) {
         if (list.entries.size() > maxFiles) break;
-        list.entries.push_back(file.substr(0, file.size() >= 4 ? file.size() - 4 : 0).substr(0, 8));
+        // Only a name the dialogs could have typed: a file named with control bytes would draw
+        // them on the screen and go into the option set.
+        const std::string name = file.substr(0, file.size() >= 4 ? file.size() - 4 : 0);
+        if (!name.empty() && platform::isPlainFileName(name)) list.entries.push_back(name.substr(0, 8));
     }
     const std::string wanted = upper(options.arenaName.str());
     if (!wanted.empty())

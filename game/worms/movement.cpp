@@ -137,8 +137,9 @@ void updateWorm(int worm) {
         }
     }
 
-    if (options.cpuControlled[worm] == controllerHardCpu) updateHardCpuPlayer(worm);
-    else if (options.cpuControlled[worm]) updateCpuPlayer(worm);
+    const uint8_t controller = controllerOf(worm);
+    if (controller == controllerHardCpu) updateHardCpuPlayer(worm);
+    else if (controller != controllerHuman) updateCpuPlayer(worm);
 }
 
 void updateWorms() {

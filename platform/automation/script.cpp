@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/backends/backend.h"
 #include "platform/pc/keymap.h"
@@ -164,6 +168,8 @@ std::string formatTime(const TimeOfDay& t) {
 }
 
 bool parseTime(const std::string& text, TimeOfDay& t) {
+    // Digits and the separators only: scanf's numbers would also take a sign or blanks.
+    if (text.empty() || text.find_first_not_of("0123456789:.") != std::string::npos) return false;
     unsigned h, m, s, c;
     char tail;
     if (sscanf(text.c_str(), "%u:%u:%u.%u%c", &h, &m, &s, &c, &tail) != 4) return false;
@@ -184,9 +190,14 @@ Script parseScript(std::string_view text, const std::string& sourceName) {
     return parser.finish();
 }
 
-bool readScript(const std::string& fileName, Script& script) {
-    FILE* in = fopen(fileName.c_str(), "rb");
-    if (!in) return false;
+bool readScript(const std::string& fileName, Script& script, std::string& why) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = fd < 0 ? strerror(errno) : "not a regular file";
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
     ScriptParser parser(fileName);
     // One line at a time; what a line holds beyond the longest a script may have is read past
     // without keeping it.
@@ -198,9 +209,19 @@ bool readScript(const std::string& fileName, Script& script) {
         line.clear();
         overlong = false;
     };
-    char chunk[65536];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, in)) > 0) {
+    static char chunk[65536];
+    for (;;) {
+        // However long the file, Ctrl+C and SIGTERM end the reading.
+        stopIfBreakRequested();
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            why = strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0) break;
+        const size_t n = size_t(got);
         for (size_t i = 0; i < n;) {
             const auto* nl = static_cast<const char*>(memchr(chunk + i, '\n', n - i));
             const size_t end = nl ? size_t(nl - chunk) : n;
@@ -216,7 +237,7 @@ bool readScript(const std::string& fileName, Script& script) {
         }
     }
     if (overlong || !line.empty()) endLine();
-    fclose(in);
+    ::close(fd);
     script = parser.finish();
     return true;
 }

@@ -43,7 +43,8 @@ constexpr size_t maxScriptLine = 4096;
 // skipped. "tap" and "type" become their presses and releases.
 Script parseScript(std::string_view text, const std::string& sourceName);
 
-// The same, reading the file line by line; false when it cannot be opened.
-bool readScript(const std::string& fileName, Script& script);
+// The same, reading the file line by line; false with the reason when it cannot be opened or is
+// not a regular file (a FIFO or a device never holds the program).
+bool readScript(const std::string& fileName, Script& script, std::string& why);
 
 }  // namespace platform::detail

@@ -1,7 +1,8 @@
 // A script played in the window, to watch it: the window shows the picture, plays the sound and
 // keeps the pace, while time of day, keys and the mouse come from the script exactly as headless,
 // so the run is the same run to the byte. The person watching can only end it (Esc, or closing
-// the window) or change the volume.
+// the window) or change the volume. The script's pads are virtual pads of the window's, whose
+// changes go through the window's pad events in the tick the script names.
 #include <memory>
 
 #include "platform/backends/backend.h"
@@ -13,6 +14,7 @@ class WatchedScript : public Backend {
 public:
     WatchedScript(Backend* window, Backend* script) : window_(window), script_(script) {
         window_->ignoreUserInput();
+        script_->sendScriptPadsTo(window_.get());
     }
 
     void tick() override {
@@ -37,6 +39,10 @@ public:
     void speakerStart(uint32_t rate) override { window_->speakerStart(rate); }
     void speakerPlay(const int16_t* samples, size_t count) override { window_->speakerPlay(samples, count); }
     void modeChanged() override { window_->modeChanged(); }
+    void setTitle(const std::string& title) override { window_->setTitle(title); }
+    void showNotice(const std::string& text, double seconds) override { window_->showNotice(text, seconds); }
+    void showStatus(const std::string& text, double seconds) override { window_->showStatus(text, seconds); }
+    void rumblePad(int pad) override { window_->rumblePad(pad); }
     void shutdown() override { window_->shutdown(); }
 
 private:

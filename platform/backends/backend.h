@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/backends/pads.h"
 #include "platform/pc/platform.h"
 
 namespace platform::detail {
@@ -39,6 +40,19 @@ public:
     virtual void ignoreUserInput() {}
     // The window's title (online play says there when it waits for the other side).
     virtual void setTitle(const std::string& title) {}
+    // A line of text over the window's picture for that many seconds (0 takes it away), never
+    // drawn into the game's page (see SdlPicture::showNotice); headless shows nothing.
+    virtual void showNotice(const std::string& text, double seconds) {}
+    // The state of an online session over the window's picture, in a box of its own (see
+    // SdlPicture::showStatus): for seconds or, at 0, until the next status; "" takes it away.
+    virtual void showStatus(const std::string& text, double seconds = 0) {}
+    // A pad rumbles a moment (the window, where the pad can; headless has no pads of its own).
+    virtual void rumblePad(int pad) {}
+    // An input script's pad line (headless: to the pads at once). The window plays it on a
+    // virtual pad of its own, so a script watched in the window goes SDL's way of a real pad.
+    virtual void scriptPad(int pad, int control, int value) { padChange(pad, control, value); }
+    // The script's pad lines go to that window's scriptPad (headless; see makeWatchedScript).
+    virtual void sendScriptPadsTo(Backend* window) {}
     // Online, scripted input is taken this many ticks before its tick, so that it takes effect
     // on both sides at the tick the script names (headless only).
     virtual void setInputLead(uint64_t ticks) {}
@@ -61,6 +75,9 @@ Backend* makeSdlBackend(const char* title);
 constexpr const char* windowModuleName = "grubo-window.so";
 constexpr const char* windowModuleEntry = "gruboMakeWindowBackend";
 using WindowModuleEntry = Backend* (*)(const char* title);
+
+// True while a round of an offline game is in play (the window, losing focus, opens its Esc menu).
+bool offlineRoundInPlay();
 
 // State shared between the machine and its back ends.
 extern uint64_t tickCounter;
@@ -99,6 +116,9 @@ constexpr int maxScreenPixels = 640 * 400;
 // Ends the program through the exit chain (code 0) when Ctrl+C or SIGTERM came; for loops that wait
 // outside the ticks (online play waiting for the other side).
 void stopIfBreakRequested();
+// From now on Ctrl+C and SIGTERM ask for that end; a wait in a system call returns at once then.
+// startMachine calls it, and a replay before it lays out its files.
+void catchBreakSignals();
 
 // The recorder of GRUBO_RECORD: every input event and clock read, stamped with its tick.
 void recordLine(const std::string& line);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backends/backend.h"
+#include "platform/host/output_file.h"
 
 namespace platform::detail {
 
@@ -23,43 +24,38 @@ constexpr int releaseShift = 11;
 class WavWriter {
 public:
     void open(const std::string& name, uint32_t rate, int bits, int channels) {
-        file_ = fopen(name.c_str(), "wb");
-        if (!file_) {
-            fprintf(stderr, "cannot write %s\n", name.c_str());
-            return;
-        }
+        if (!file_.open(name, "the WAV file")) return;
         rate_ = rate;
         bits_ = bits;
         channels_ = channels;
         writeHeader();
     }
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.isOpen(); }
     void write(const void* data, size_t bytes) {
-        if (!file_) return;
-        fwrite(data, 1, bytes, file_);
+        if (!file_.isOpen()) return;
+        file_.write(data, bytes);
         dataBytes_ += uint32_t(bytes);
     }
     void close() {
-        if (!file_) return;
-        fseek(file_, 0, SEEK_SET);
+        if (!file_.isOpen()) return;
+        file_.seek(0);
         writeHeader();
-        fclose(file_);
-        file_ = nullptr;
+        file_.close();
     }
 
 private:
     void put32(uint32_t v) {
         uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-        fwrite(b, 1, 4, file_);
+        file_.write(b, 4);
     }
     void put16(uint16_t v) {
         uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-        fwrite(b, 1, 2, file_);
+        file_.write(b, 2);
     }
     void writeHeader() {
-        fwrite("RIFF", 1, 4, file_);
+        file_.write("RIFF", 4);
         put32(36 + dataBytes_);
-        fwrite("WAVEfmt ", 1, 8, file_);
+        file_.write("WAVEfmt ", 8);
         put32(16);
         put16(1);
         put16(uint16_t(channels_));
@@ -67,10 +63,10 @@ private:
         put32(rate_ * uint32_t(channels_ * bits_ / 8));
         put16(uint16_t(channels_ * bits_ / 8));
         put16(uint16_t(bits_));
-        fwrite("data", 1, 4, file_);
+        file_.write("data", 4);
         put32(dataBytes_);
     }
-    FILE* file_ = nullptr;
+    OutputFile file_;
     uint32_t rate_ = 22050, dataBytes_ = 0;
     int bits_ = 8, channels_ = 1;
 };

@@ -8,7 +8,6 @@
 // under that name is never followed), and renamed over the old one once it is complete.
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -17,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/host/leftovers.h"
 #include "platform/pc/platform.h"
 
 namespace platform {
@@ -109,6 +109,15 @@ int openTemporary(const std::string& finalName, std::string& tempName, std::stri
         return -1;
     }
     liveTemporaries().insert(tempName);
+    // The new file takes over what the player set on the old one, before a byte is written: its
+    // mode, and its owner and group where this process may give them.
+    struct stat old;
+    if (stat(finalName.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, uid_t(-1), old.st_gid) != 0) {
+            // Not ours to give: the file stays this process's.
+        }
+        fchmod(fd, old.st_mode & 07777);
+    }
     return fd;
 }
 
@@ -203,18 +212,13 @@ void removeStaleTemporaryFiles() {
     DIR* d = opendir(".");
     if (!d) return;
     std::vector<std::string> stale;
-    const size_t prefixLength = sizeof temporaryPrefix - 1;
     while (dirent* e = readdir(d)) {
         const std::string name = e->d_name;
-        if (name.compare(0, prefixLength, temporaryPrefix) != 0) continue;
-        size_t at = prefixLength;
-        while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
-        if (at == prefixLength || at - prefixLength > 9 || at >= name.size() || name[at] != '-') continue;
-        const pid_t pid = pid_t(std::stol(name.substr(prefixLength, at - prefixLength)));
-        // Another run of the program still writing it keeps it; a process of that number that we
-        // may not signal is alive too.
-        if (pid != getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
-        stale.push_back(name);
+        // ".grubo-save-PID-NAME". Another run still writing it keeps it; one of this process's
+        // number was left by an earlier process of the same number.
+        const long pid = processInName(name, temporaryPrefix);
+        const bool named = name.find('-', sizeof temporaryPrefix - 1) != std::string::npos;
+        if (pid > 0 && named && (pid == long(getpid()) || processEnded(pid))) stale.push_back(name);
     }
     closedir(d);
     for (const std::string& name : stale) ::unlink(name.c_str());

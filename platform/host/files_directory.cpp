@@ -30,6 +30,7 @@ bool settled = false;
 std::string programName = "grubo";
 std::string start;
 std::string files;
+std::string playerFiles;  // as settled: a replay or online play moves `files` elsewhere
 std::string programDirectory;
 
 bool isDirectory(const std::string& path) {
@@ -99,6 +100,19 @@ bool makeDirectories(const std::string& path) {
     return isDirectory(path);
 }
 
+// Makes the directory when it is missing and enters it; the reason when it cannot be used.
+std::string unusableBecause(const std::string& path) {
+    if (!makeDirectories(path)) {
+        const int error = errno;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return "it is a link that leads to no directory";
+        if (error == EEXIST) return "it is not a directory";
+        return strerror(error);
+    }
+    if (access(path.c_str(), W_OK | X_OK) != 0 || chdir(path.c_str()) != 0) return strerror(errno);
+    return std::string();
+}
+
 std::string joined(const std::vector<std::string>& parts) {
     std::string s;
     for (const std::string& p : parts) s += (s.empty() ? "" : ", ") + p;
@@ -128,14 +142,18 @@ void settleFilesDirectory(const char* programPath) {
     settled = true;
     files = start;
     if (!holdsBank(start)) {
+        // The player's files are kept there and nowhere else: a directory that cannot be used
+        // stops the program before it has written anything.
         const std::string wanted = playerDirectory();
-        if (!makeDirectories(wanted) || chdir(wanted.c_str()) != 0) {
-            fprintf(stderr, "%s: cannot use %s for the player's files (%s); using the current directory\n",
-                    programName.c_str(), wanted.c_str(), strerror(errno));
-        } else {
-            files = normalised(wanted);
+        const std::string why = unusableBecause(wanted);
+        if (!why.empty()) {
+            fprintf(stderr, "%s: cannot use %s for the player's files: %s\n", programName.c_str(), wanted.c_str(),
+                    why.c_str());
+            std::exit(1);  // nothing has been started yet that the exit chain would end
         }
+        files = normalised(wanted);
     }
+    playerFiles = files;
     if (files == start) {
         fprintf(stderr, "%s: files in %s\n", programName.c_str(), files.c_str());
     } else {
@@ -152,6 +170,8 @@ bool useFilesDirectory(const std::string& directory) {
 }
 
 std::string filesDirectory() { return settled ? files : currentDirectory(); }
+
+std::string playerFilesDirectory() { return settled ? playerFiles : currentDirectory(); }
 
 const std::string& startDirectory() {
     if (start.empty()) start = currentDirectory();

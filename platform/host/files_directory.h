@@ -31,6 +31,9 @@ bool useFilesDirectory(const std::string& directory);
 
 // The files directory (absolute); before settleFilesDirectory, the current directory.
 std::string filesDirectory();
+// The player's own files directory, the one settleFilesDirectory chose, also while a replay or
+// online play runs in a directory of its own (where screenshots and the window's size are kept).
+std::string playerFilesDirectory();
 
 // The directory the program was started in (absolute), and a path of the machine settings or an
 // input script made absolute against it.

@@ -1,22 +1,30 @@
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "platform/host/output_file.h"
 #include "platform/pc/platform.h"
 
 namespace platform {
 
 bool writeIndexedPng(const std::string& fileName, const uint8_t* pixels, int width, int height,
-                     const uint8_t* palette6bit, int scale) {
+                     const uint8_t* palette6bit, int scale, std::string* why, bool keepExisting) {
     if (scale < 1) scale = 1;
-    FILE* f = fopen(fileName.c_str(), "wb");
-    if (!f) return false;
+    std::string reason;
+    FILE* f = openOutputFile(fileName, reason, keepExisting ? Existing::keep : Existing::replace);
+    if (!f) {
+        if (why) *why = reason;
+        return false;
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         fclose(f);
+        if (why) *why = "the picture could not be written whole";
         return false;
     }
     png_init_io(png, f);
@@ -40,7 +48,12 @@ bool writeIndexedPng(const std::string& fileName, const uint8_t* pixels, int wid
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return fclose(f) == 0;
+    const bool written = ferror(f) == 0;
+    if (fclose(f) != 0 || !written) {
+        if (why) *why = strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -2,10 +2,17 @@
 // keeps them in its head so it replays anywhere, and an online host sends them to its guest.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// The most a run starts from, as a recording's head or an online host may carry it: 64 files, none
+// larger than an arena (the largest file the game reads), 8 MiB in all.
+constexpr size_t maxRunFiles = 64;
+constexpr size_t maxRunFileSize = 176400;
+constexpr size_t maxRunFilesTotal = 8u << 20;
 
 struct RunFile {
     std::string name;      // as listed in the files directory, no directory part

@@ -29,7 +29,8 @@ std::string usageText(const ProgramUsage& usage);
 
 // Called first by each program: --help, -h and /? print the usage and end with code 0;
 // --version prints the version and ends with 0; a `--` option that is neither these nor one of
-// usage.options ends with the usage on standard error and code 64 (2 is the runtime's "file not
+// usage.options ends with two lines on standard error (what was wrong, and to try --help) and
+// code 64 (2 is the runtime's "file not
 // found"). Returns when the program is to run. An option that takes an argument takes the
 // parameter after it (or the text after '=').
 void answerUsageOptions(int argc, char** argv, const ProgramUsage& usage);

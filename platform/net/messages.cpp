@@ -38,6 +38,7 @@ void writeSetup(PacketWriter& w, const Setup& s) {
         w.text(f.name);
         w.block(f.contents);
     }
+    w.u64(s.token);
 }
 
 void readSetup(PacketReader& r, Setup& s) {
@@ -69,6 +70,7 @@ void readSetup(PacketReader& r, Setup& s) {
         if (total > maxFilesTotal) r.fail();
         s.files.push_back(std::move(f));
     }
+    s.token = r.u64();
 }
 
 void writeInput(PacketWriter& w, const Input& in) {
@@ -164,10 +166,14 @@ std::vector<uint8_t> encodeMessage(const Message& m) {
     return w.bytes();
 }
 
-bool decodeMessage(const uint8_t* data, size_t size, Message& m) {
+bool decodeMessage(const uint8_t* data, size_t size, Message& m, std::string* why) {
     m = Message{};
     PacketReader r(data, size);
     m.type = MessageType(r.u8());
+    if (size == 0) {
+        if (why) *why = "it is empty";
+        return false;
+    }
     switch (m.type) {
         case MessageType::hello: readHello(r, m.hello); break;
         case MessageType::refuse: m.reason = r.text(maxTextLength); break;
@@ -179,9 +185,16 @@ bool decodeMessage(const uint8_t* data, size_t size, Message& m) {
         case MessageType::input:
         case MessageType::bye: readInput(r, m.input); break;
         case MessageType::outOfSync: m.tick = r.u32(); break;
-        default: return false;
+        default:
+            if (why) *why = "a message of an unknown kind (" + std::to_string(unsigned(m.type)) + ")";
+            return false;
     }
-    return r.finished();
+    if (r.finished()) return true;
+    if (why)
+        *why = r.ok()        ? std::to_string(r.remaining()) + " bytes are left over at its end"
+               : r.cutShort() ? "it ends too soon"
+                              : "a value is out of its range";
+    return false;
 }
 
 }  // namespace platform::net

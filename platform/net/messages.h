@@ -13,7 +13,7 @@
 namespace platform::net {
 
 // Raised whenever the meaning of any message changes; both sides must speak the same one.
-constexpr uint16_t protocolVersion = 2;
+constexpr uint16_t protocolVersion = 3;
 
 // The limits a receiver holds every message to.
 constexpr size_t maxTextLength = 200;
@@ -60,6 +60,8 @@ struct Setup {
     std::vector<std::string> arguments;
     std::vector<Setting> settings;
     std::vector<RunFile> files;
+    // Chosen at random by the host: every datagram of the session carries it from now on.
+    uint64_t token = 0;
 };
 
 // One key event in the shared stream.
@@ -100,7 +102,8 @@ struct Message {
 };
 
 std::vector<uint8_t> encodeMessage(const Message& m);
-// False for a packet that is short, too long, of an unknown type or with a field out of range.
-bool decodeMessage(const uint8_t* data, size_t size, Message& m);
+// False for a packet that is short, too long, of an unknown type or with a field out of range;
+// why then says which, in a few words ("it ends too soon").
+bool decodeMessage(const uint8_t* data, size_t size, Message& m, std::string* why = nullptr);
 
 }  // namespace platform::net

@@ -4,6 +4,7 @@ namespace platform::net {
 
 bool PacketReader::take(size_t count) {
     if (!ok_ || count > size_ - position_) {
+        if (ok_) cutShort_ = true;
         ok_ = false;
         return false;
     }

@@ -32,6 +32,8 @@ public:
     // Every read fitted and nothing is left over.
     bool finished() const { return ok_ && position_ == size_; }
     size_t remaining() const { return ok_ ? size_ - position_ : 0; }
+    // The first read that failed wanted more bytes than the packet has (not a value out of range).
+    bool cutShort() const { return cutShort_; }
 
 private:
     // True when count more bytes can be read; fails the packet otherwise.
@@ -41,6 +43,7 @@ private:
     size_t size_;
     size_t position_ = 0;
     bool ok_ = true;
+    bool cutShort_ = false;
 };
 
 class PacketWriter {

@@ -5,11 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <future>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include "platform/backends/backend.h"
+#include "platform/net/invitation.h"
 #include "platform/net/link.h"
 #include "platform/net/messages.h"
+#include "platform/net/port_mapping.h"
 #include "platform/net/starting_files.h"
 
 #if __has_include("build_id.h")
@@ -85,6 +90,10 @@ struct Session {
     uint32_t theirEarliest = 0;
     bool theirEarliestKnown = false;
     bool titleShowsWaiting = false;
+
+    std::future<PortMappingResult> mapping;  // the host's request to the router, while it runs
+    bool settingsTaken = false;              // the guest runs with the host's settings
+    bool cpuSettingTold[2] = {};
 };
 
 Session* session = nullptr;
@@ -94,11 +103,39 @@ uint64_t nowUs() {
     return uint64_t(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// How long the window shows why the session ended before the program ends.
+constexpr uint64_t lastWordMs = 2500;
+
 [[noreturn]] void fail(const std::string& message, int code = 1) {
     fflush(stdout);
     fprintf(stderr, "%s\n", message.c_str());
-    if (session) session->failed = true;
+    if (session) {
+        session->failed = true;
+        if (session->backend && !isHeadless()) {
+            session->backend->showStatus(message);
+            const uint64_t until = nowMs() + lastWordMs;
+            while (nowMs() < until) {
+                session->backend->poll();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    }
     exitProgram(code);
+}
+
+// A message this side cannot read ends the session on both sides, with the reason on both.
+[[noreturn]] void unreadable(const std::vector<uint8_t>& bytes, const std::string& why) {
+    Session& s = *session;
+    const bool setup = !bytes.empty() && bytes[0] == uint8_t(MessageType::setup);
+    const std::string what = setup ? "a setup" : "a message";
+    Message refuse;
+    refuse.type = MessageType::refuse;
+    const std::string whose = s.side == guestSide ? "the host's " : "the guest's ";
+    refuse.reason = ("it cannot read " + whose + (setup ? "setup" : "message") + ": " + why).substr(0, maxTextLength);
+    s.link->send(encodeMessage(refuse), true);
+    s.link->disconnect(1000);
+    fail((s.side == guestSide ? "The host sent " : "The other player sent ") + what +
+         " this program cannot read: " + why);
 }
 
 void send(const Message& m, bool reliable) {
@@ -198,7 +235,8 @@ void handle(const Link::Event& e) {
     }
     if (e.kind != Link::Event::received) return;
     Message m;
-    if (!decodeMessage(e.data.data(), e.data.size(), m)) return;  // dropped whole
+    std::string why;
+    if (!decodeMessage(e.data.data(), e.data.size(), m, &why)) unreadable(e.data, why);
     switch (m.type) {
         case MessageType::input: takeInput(m.input); break;
         case MessageType::bye:
@@ -211,6 +249,9 @@ void handle(const Link::Event& e) {
         case MessageType::ping:
             answerPing(m);
             break;
+        case MessageType::refuse:
+            s.link->disconnect(200);
+            fail("The other player left the session: " + m.reason);
         default: break;
     }
     compareHashes();
@@ -242,17 +283,27 @@ bool waitFor(Ready ready, const char* what) {
     Session& s = *session;
     if (ready()) return false;
     const uint64_t since = nowMs();
+    uint64_t secondsShown = 0;
     while (!ready()) {
         if (s.remoteEnded && s.remoteReceived <= ticks()) return true;
         serviceOnce(1);
         keepWindowAlive();
-        if (!s.titleShowsWaiting && nowMs() - since > titleAfterMs) {
+        const uint64_t waited = nowMs() - since;
+        if (waited <= titleAfterMs) continue;
+        if (!s.titleShowsWaiting) {
             setTitle(std::string("grubo - waiting for the other player (") + what + ")");
             s.titleShowsWaiting = true;
+        }
+        // Over the picture, for a player at full screen: the whole seconds so far, from 1.
+        const uint64_t seconds = std::max<uint64_t>(1, waited / 1000);
+        if (seconds != secondsShown && s.backend) {
+            s.backend->showStatus("The other player's connection is slow: " + std::to_string(seconds) + " s");
+            secondsShown = seconds;
         }
     }
     if (s.titleShowsWaiting) {
         setTitle("grubo");
+        if (s.backend) s.backend->showStatus("");
         s.titleShowsWaiting = false;
     }
     return true;
@@ -415,7 +466,10 @@ bool receive(Message& m, uint64_t timeoutMs, bool& disconnected) {
             disconnected = true;
             return false;
         }
-        if (e.kind == Link::Event::received && decodeMessage(e.data.data(), e.data.size(), m)) return true;
+        if (e.kind != Link::Event::received) continue;
+        std::string why;
+        if (!decodeMessage(e.data.data(), e.data.size(), m, &why)) unreadable(e.data, why);
+        return true;
     }
     return false;
 }
@@ -445,6 +499,43 @@ uint32_t measureRoundTrip() {
     return best;
 }
 
+// A random number that nobody else can guess, never 0.
+uint64_t sessionToken() {
+    std::random_device random;
+    uint64_t token = 0;
+    while (token == 0) token = uint64_t(random()) << 32 | random();
+    return token;
+}
+
+// The host asks the router to forward its port (a few seconds at the most; the window goes on
+// answering), then says on standard error and over the window how the other player joins.
+void inviteTheOtherPlayer() {
+    Session& s = *session;
+    const uint16_t port = s.link->port();
+    const std::string waiting = "Waiting for the other player\u2026";
+    const bool ask = s.options.mapping == SessionOptions::mapAlways ||
+                     (s.options.mapping == SessionOptions::mapByDefault && !isHeadless());
+    PortMappingResult mapped;
+    if (ask) {
+        if (s.backend) s.backend->showStatus(waiting + "\n\nAsking the router to forward port " + std::to_string(port));
+        s.mapping = std::async(std::launch::async, mapPort, port);
+        while (s.mapping.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) keepWindowAlive();
+        mapped = s.mapping.get();
+        fprintf(stderr, "%s\n", mapped.line().c_str());
+    }
+    const bool forwarded = mapped.kind == PortMappingResult::mapped;
+    const std::vector<std::string> lines = invitation(localAddresses(), forwarded ? mapped.publicAddress : "", port,
+                                                      mapped.publicPort, s.options.code);
+    std::string shown = waiting + "\n";
+    if (ask) shown += "\n" + mapped.line() + "\n";
+    for (const std::string& line : lines) {
+        fprintf(stderr, "%s\n", line.c_str());
+        shown += "\n" + line;
+    }
+    fflush(stderr);
+    if (s.backend) s.backend->showStatus(shown);
+}
+
 // The host: waits for a player it can take and gives it the session's start.
 void hostSession(std::vector<std::string>& arguments) {
     Session& s = *session;
@@ -457,6 +548,7 @@ void hostSession(std::vector<std::string>& arguments) {
     fflush(stderr);
     const std::string waiting = "grubo - waiting for the other player on port " + std::to_string(s.link->port());
     setTitle(waiting);
+    inviteTheOtherPlayer();
     const Hello ours = ourHello(s.options);
     for (;;) {
         const Link::Event e = s.link->service(20);
@@ -491,7 +583,10 @@ void hostSession(std::vector<std::string>& arguments) {
         }
         s.delay = s.options.delay > 0 ? s.options.delay : m.hello.delay > 0 ? m.hello.delay : delayFor(s.roundTripMs);
         if (s.delay > 255) s.delay = 255;
+        const uint64_t token = sessionToken();
+        s.link->useToken(token, false);
         Message setup;
+        setup.setup.token = token;
         setup.type = MessageType::setup;
         setup.setup.delay = uint8_t(s.delay);
         setup.setup.roundTripMs = uint16_t(s.roundTripMs < 65535 ? s.roundTripMs : 65535);
@@ -519,6 +614,7 @@ void joinSession(std::vector<std::string>& arguments) {
     if (!s.link->connect(s.options.address, s.options.port, error)) fail("Cannot join: " + error);
     s.link->limitPacketSize(maxFilesTotal + 64 * 1024);
     setTitle("grubo - joining " + where);
+    if (s.backend) s.backend->showStatus("Joining " + where + "\u2026");
     fprintf(stderr, "Joining %s\n", where.c_str());
     const uint64_t until = nowMs() + lostAfterMs;
     while (!s.link->hasPeer()) {
@@ -552,6 +648,8 @@ void joinSession(std::vector<std::string>& arguments) {
                     s.link->disconnect(1000);
                     fail("Cannot start the session: " + why);
                 }
+                s.settingsTaken = true;
+                s.link->useToken(m.setup.token, true);
                 s.delay = m.setup.delay;
                 s.roundTripMs = m.setup.roundTripMs;
                 arguments = m.setup.arguments;
@@ -586,7 +684,15 @@ bool takeSessionOptions(std::vector<std::string>& given, SessionOptions& options
         const bool hasNext = i + 1 < arguments.size();
         if (a == "--host") {
             options.role = SessionOptions::host;
-            if (hasNext && parsePort(arguments[i + 1], options.port)) ++i;
+            // What follows is the port unless it is a switch of the game or another option.
+            const std::string next = hasNext ? arguments[i + 1] : std::string();
+            if (hasNext && next[0] != '/' && next[0] != '+' && next.rfind("--", 0) != 0) {
+                if (!parsePort(next, options.port)) {
+                    error = "--host " + next + ": the port is not a number 0..65535";
+                    return false;
+                }
+                ++i;
+            }
         } else if (a == "--join") {
             if (!hasNext) {
                 error = "--join needs the host's ADDRESS[:PORT]";
@@ -594,6 +700,12 @@ bool takeSessionOptions(std::vector<std::string>& given, SessionOptions& options
             }
             options.role = SessionOptions::guest;
             options.address = arguments[++i];
+            if (looksLikeIpv6(options.address)) {
+                error = "--join " + options.address +
+                        ": addresses of the IPv6 kind cannot be reached (grubo plays over IPv4 only); give the host's "
+                        "IPv4 address or name";
+                return false;
+            }
             const size_t colon = options.address.rfind(':');
             if (colon != std::string::npos) {
                 if (!parsePort(options.address.substr(colon + 1), options.port)) {
@@ -607,11 +719,18 @@ bool takeSessionOptions(std::vector<std::string>& given, SessionOptions& options
                 return false;
             }
         } else if (a == "--code") {
-            if (!hasNext || arguments[i + 1].empty() || arguments[i + 1].size() > maxTextLength) {
-                error = "--code needs a word";
+            // A switch (-x, --x, /x) is never a code: --code alone makes one up.
+            if (!hasNext || arguments[i + 1].empty() || arguments[i + 1][0] == '-' || arguments[i + 1][0] == '/') {
+                options.code = makeUpCode();
+                continue;
+            }
+            if (arguments[i + 1].size() > maxTextLength) {
+                error = "--code needs a word of at most " + std::to_string(maxTextLength) + " characters";
                 return false;
             }
             options.code = arguments[++i];
+        } else if (a == "--map" || a == "--no-map") {
+            options.mapping = a == "--map" ? SessionOptions::mapAlways : SessionOptions::mapNever;
         } else if (a == "--delay") {
             uint16_t d = 0;
             if (!hasNext || !parsePort(arguments[i + 1], d) || d < 1 || d > 255) {
@@ -624,8 +743,9 @@ bool takeSessionOptions(std::vector<std::string>& given, SessionOptions& options
             rest.push_back(a);
         }
     }
-    if (options.role == SessionOptions::none && (!options.code.empty() || options.delay >= 0)) {
-        error = "--code and --delay belong with --host or --join";
+    if (options.role == SessionOptions::none &&
+        (!options.code.empty() || options.delay >= 0 || options.mapping != SessionOptions::mapByDefault)) {
+        error = "--code, --delay, --map and --no-map belong with --host or --join";
         return false;
     }
     given = rest;
@@ -643,6 +763,10 @@ void startSession(const SessionOptions& options, std::vector<std::string>& argum
     s.paced = numberSetting("GRUBO_NET_UNPACED", 0, 1) == 0;
     if (s.side == hostSide) hostSession(arguments);
     else joinSession(arguments);
+    // Both worms are people's, whatever the option set says; a recording of the session says so
+    // too, so that it plays again the same offline.
+    setenv("GRUBO_PLAYERS", "people", 1);
+    backend.showStatus("");
     // The events of tick t go to t + D, so ticks up to D carry nothing.
     s.localFirst = s.ownFirst = s.remoteFirst = s.remoteReceived = uint64_t(s.delay) + 1;
     s.started = true;
@@ -768,9 +892,36 @@ void endSession(int exitCode) {
                 "the first second)\n",
                 (unsigned long long)ticks(), s.delay, unsigned(s.roundTripMs), (unsigned long long)s.ticksWaited,
                 (unsigned long long)s.ticksWaitedLater);
+    if (s.link && s.link->datagramsRefused() > 0)
+        fprintf(stderr, "Dropped %llu datagrams with the other player's address that it did not send\n",
+                (unsigned long long)s.link->datagramsRefused());
     s.link.reset();
+    if (s.mapping.valid()) s.mapping.wait();
+    removePortMapping();
     delete session;
     session = nullptr;
+}
+
+bool isHostSetting(const char* name) {
+    return session && session->side == guestSide && session->settingsTaken && isStartingSetting(name);
+}
+
+void refuseHostSetting(const std::string& setting, const std::string& expected) {
+    Session& s = *session;
+    Message refuse;
+    refuse.type = MessageType::refuse;
+    refuse.reason = ("it cannot use the host's setting " + setting + " (expected " + expected + ")").substr(0, maxTextLength);
+    send(refuse, true);
+    s.link->disconnect(1000);
+    fail("The host's setting " + setting + " cannot be used here: expected " + expected);
+}
+
+void cpuSettingKept(int player) {
+    if (!session || session->side != hostSide || player < 0 || player > 1 || session->cpuSettingTold[player]) return;
+    session->cpuSettingTold[player] = true;
+    fflush(stdout);
+    fprintf(stderr, "Player %d is played by %s; the CPU setting is kept for offline games\n", player + 1,
+            player == 0 ? "you" : "the other player");
 }
 
 }  // namespace platform::net

@@ -26,10 +26,13 @@ struct SessionOptions {
     std::string address;
     std::string code;
     int delay = -1;  // ticks; -1 chooses it from the round trip
+    // The host asks the router to forward its port: by default in a window, not headless.
+    enum Mapping { mapByDefault, mapAlways, mapNever } mapping = mapByDefault;
 };
 
-// Takes --host [PORT], --join ADDRESS[:PORT], --code WORD and --delay N off the command line, so
-// that the game's own switches are read as ever. False, with the reason, for a malformed one.
+// Takes --host [PORT], --join ADDRESS[:PORT], --code [WORD], --delay N, --map and --no-map off the
+// command line, so that the game's own switches are read as ever. False, with the reason, for a
+// malformed one. --code alone makes a code up.
 bool takeSessionOptions(std::vector<std::string>& arguments, SessionOptions& options, std::string& error);
 
 // Sets the session up before the program's start-up: the host waits for a player, the guest
@@ -63,5 +66,13 @@ void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* play
 
 // The program ends: the last ticks go out and the line of figures is written.
 void endSession(int exitCode);
+
+// The machine settings the host gives the guest: one of them that this side cannot use ends the
+// session on both sides, saying it is the host's.
+bool isHostSetting(const char* name);
+[[noreturn]] void refuseHostSetting(const std::string& setting, const std::string& expected);
+
+// The option set gives this player to the CPU, which online plays nobody: the host is told once.
+void cpuSettingKept(int player);
 
 }  // namespace platform::net

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/host/files_directory.h"
+#include "platform/host/leftovers.h"
 #include "platform/pc/platform.h"
 #include "platform/host/run_files.h"
 
@@ -18,29 +19,41 @@ namespace {
 const char* const settingNames[] = {"BLASTER", "GRUBO_DSP", "GRUBO_XMS_KB", "GRUBO_CONV_KB"};
 constexpr const char* onlineDirectory = "online";
 
-// Empties online/, making it when it is not there; a file or link of that name is not ours to
-// remove, so it stops the session instead.
-bool prepareOnlineDirectory(std::string& error) {
+// The folder of this guest session: online/PID in the files directory (absolute).
+std::string sessionDirectory;
+
+void removeSessionDirectory() {
+    if (sessionDirectory.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(sessionDirectory, ignored);
+    sessionDirectory.clear();
+}
+
+// Makes online/ when it is not there (a file or link of that name is not ours to remove, so it
+// stops the session instead), removes the folders of sessions no longer running, and makes this
+// session's own, empty.
+bool prepareSessionDirectory(std::string& error) {
+    const std::string online = filesDirectory() + "/" + onlineDirectory;
     struct stat st;
-    if (lstat(onlineDirectory, &st) == 0) {
+    if (lstat(online.c_str(), &st) == 0) {
         if (!S_ISDIR(st.st_mode)) {
             error = std::string("./") + onlineDirectory + " is not a directory";
             return false;
         }
-    } else if (mkdir(onlineDirectory, 0755) != 0) {
+    } else if (mkdir(online.c_str(), 0755) != 0) {
         error = std::string("cannot make the directory ") + onlineDirectory;
         return false;
     }
-    DIR* d = opendir(onlineDirectory);
-    if (!d) {
-        error = std::string("cannot read the directory ") + onlineDirectory;
+    removeStaleDirectories(online, "");
+    const std::string mine = online + "/" + std::to_string(getpid());
+    std::error_code ignored;
+    std::filesystem::remove_all(mine, ignored);  // a folder of an earlier process of our number
+    if (mkdir(mine.c_str(), 0755) != 0) {
+        error = std::string("cannot make the directory ") + onlineDirectory + "/" + std::to_string(getpid());
         return false;
     }
-    while (dirent* e = readdir(d)) {
-        const std::string path = std::string(onlineDirectory) + "/" + e->d_name;
-        if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(path.c_str());
-    }
-    closedir(d);
+    sessionDirectory = mine;
+    addExitHook(removeSessionDirectory);
     return true;
 }
 
@@ -73,6 +86,12 @@ std::vector<Setting> collectSettings() {
         settings.push_back(s);
     }
     return settings;
+}
+
+bool isStartingSetting(const char* name) {
+    for (const char* n : settingNames)
+        if (strcmp(n, name) == 0) return true;
+    return false;
 }
 
 bool acceptableFileName(const std::string& name) {
@@ -108,20 +127,17 @@ bool acceptableSetup(const Setup& setup, std::string& why) {
 }
 
 bool enterOnlineDirectory(const Setup& setup, std::string& error) {
-    if (chdir(filesDirectory().c_str()) != 0 || !prepareOnlineDirectory(error)) {
-        if (error.empty()) error = "cannot enter the files directory";
-        return false;
-    }
-    if (!writeRunFiles(onlineDirectory, setup.files)) {
-        error = std::string("cannot write the host's files into ") + onlineDirectory;
+    if (!prepareSessionDirectory(error)) return false;
+    if (!writeRunFiles(sessionDirectory, setup.files)) {
+        error = std::string("cannot write the host's files into ") + sessionDirectory;
         return false;
     }
     for (const Setting& s : setup.settings) {
         if (s.set) setenv(s.name.c_str(), s.value.c_str(), 1);
         else unsetenv(s.name.c_str());
     }
-    if (!useFilesDirectory(filesDirectory() + "/" + onlineDirectory)) {
-        error = std::string("cannot enter ") + onlineDirectory;
+    if (!useFilesDirectory(sessionDirectory)) {
+        error = "cannot enter " + sessionDirectory;
         return false;
     }
     return true;

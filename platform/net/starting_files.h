@@ -1,7 +1,8 @@
 // The files and settings a session starts from. They are the host's: its option sets, arenas,
 // grubo.opt and names.dat, and the machine settings that change the start-up. The guest takes
-// them into online/ under its own files directory, emptied at every session start, so nothing of
-// its own is read or changed.
+// them into a folder of the session's own, online/PID under its own files directory, so nothing of
+// its own is read or changed and two guests sharing a files directory never meet; the folder goes
+// at the session's end, and at a later start when its process is gone.
 #pragma once
 
 #include <string>
@@ -16,6 +17,8 @@ namespace platform::net {
 std::vector<RunFile> collectStartingFiles();
 // The machine settings the host sends: BLASTER, GRUBO_DSP, GRUBO_XMS_KB, GRUBO_CONV_KB.
 std::vector<Setting> collectSettings();
+// One of those settings.
+bool isStartingSetting(const char* name);
 
 // A name the guest accepts from a host: a plain DOS name (eight characters, a dot, three) of one
 // of the kinds the game reads.
@@ -23,8 +26,8 @@ bool acceptableFileName(const std::string& name);
 // The setup holds only such names, no name twice, and only the known settings.
 bool acceptableSetup(const Setup& setup, std::string& why);
 
-// The guest: makes online/ in the files directory (or empties it), writes the host's files into
-// it, applies the host's settings and plays there from now on.
+// The guest: makes online/PID in the files directory, writes the host's files into it, applies
+// the host's settings and plays there from now on.
 bool enterOnlineDirectory(const Setup& setup, std::string& error);
 
 }  // namespace platform::net

@@ -11,7 +11,11 @@
 #include <memory>
 #include <unistd.h>
 
+#include "platform/backends/pads.h"
 #include "platform/backends/sound_output.h"
+#include "platform/backends/window_options.h"
+#include "platform/host/output_file.h"
+#include "platform/net/port_mapping.h"
 #include "platform/net/session.h"
 #include "platform/pc/machine_parts.h"
 
@@ -32,8 +36,14 @@ net::SessionOptions sessionOptions;  // taken off the command line by startMachi
 std::vector<ExitHook> exitHooks;
 std::atomic<bool> breakRequested{false};
 bool exiting = false;
+bool roundInPlay = false;
 
 void onSignal(int) { breakRequested = true; }
+
+std::string programName(int argc, char** argv) {
+    const std::string path = argc > 0 && argv[0] ? argv[0] : "grubo";
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 }  // namespace
 
@@ -57,6 +67,15 @@ void detail::checkBreak() {
 
 void detail::stopIfBreakRequested() { checkBreak(); }
 
+void detail::catchBreakSignals() {
+    // Without SA_RESTART, so that no call the program is waiting in is taken up again unseen.
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 void detail::videoModeChanged() {
     if (backend) backend->modeChanged();
 }
@@ -68,16 +87,23 @@ void startMachine(int argc, char** argv) {
     setMasterVolume(int(numberSetting("GRUBO_VOLUME", defaultVolume, 100)));
     readMemorySettings();
     readMouseSetting();
+    if (!settingIs("GRUBO_PLAYERS", "") && !playersArePeople()) settingError("GRUBO_PLAYERS", "people");
     setDefaultDac();
     clearTextPage();
     setInterruptVector(9, biosKeyboardHandler);
-    signal(SIGINT, onSignal);
-    signal(SIGTERM, onSignal);
+    catchBreakSignals();
     removeStaleTemporaryFiles();
+    WindowOptions window;
+    std::string windowError;
+    if (!takeWindowOptions(arguments, window, windowError)) {
+        fprintf(stderr, "%s: %s\n", programName(argc, argv).c_str(), windowError.c_str());
+        exitProgram(64);
+    }
+    setWindowOptions(window);
+    net::removeLeftoverPortMapping();
     const char* script = getenv("GRUBO_SCRIPT");
     // The window is titled after the program, so the editor's says "grubolev".
-    std::string title = argc > 0 && argv[0] ? argv[0] : "grubo";
-    title = title.substr(title.find_last_of('/') + 1);
+    const std::string title = programName(argc, argv);
     if (headless) backend.reset(makeHeadlessBackend());
     else if (script && *script) backend.reset(makeWatchedScript(makeSdlBackend(title.c_str())));
     else backend.reset(makeSdlBackend(title.c_str()));
@@ -86,7 +112,7 @@ void startMachine(int argc, char** argv) {
     std::string error;
     if (!net::takeSessionOptions(arguments, sessionOptions, error)) {
         fprintf(stderr, "%s\n", error.c_str());
-        exitProgram(1);
+        exitProgram(64);  // a mistake on the command line, as a wrong setting is
     }
     if (sessionOptions.role == net::SessionOptions::none) recording();
 }
@@ -98,6 +124,8 @@ bool settingIs(const char* name, const char* value) {
 
 void settingError(const char* name, const std::string& expected) {
     const char* v = getenv(name);
+    // Online, the guest runs with some of the host's settings: the host's mistake, said as such.
+    if (net::isHostSetting(name)) net::refuseHostSetting(std::string(name) + "=" + (v ? v : ""), expected);
     fflush(stdout);
     fprintf(stderr, "%s=%s: expected %s\n", name, v ? v : "", expected.c_str());
     // 64: the user's mistake (2 is already the runtime's "file not found").
@@ -107,11 +135,23 @@ void settingError(const char* name, const std::string& expected) {
 uint64_t numberSetting(const char* name, uint64_t fallback, uint64_t max, const char* alternatives) {
     const char* v = getenv(name);
     if (!v || !*v) return fallback;
-    bool digitsOnly = true;
-    for (const char* c = v; *c; ++c) digitsOnly &= *c >= '0' && *c <= '9';
-    errno = 0;
-    const unsigned long long n = digitsOnly && strlen(v) <= 20 ? strtoull(v, nullptr, 10) : 0;
-    if (!digitsOnly || errno == ERANGE || n > max)
+    // Every digit counts, however many leading zeros come first; a number past the largest a
+    // setting can hold is out of range, not read as another one.
+    uint64_t n = 0;
+    bool fits = true;
+    for (const char* c = v; *c; ++c) {
+        if (*c < '0' || *c > '9') {
+            fits = false;
+            break;
+        }
+        const uint64_t digit = uint64_t(*c - '0');
+        if (n > (UINT64_MAX - digit) / 10) {
+            fits = false;
+            break;
+        }
+        n = n * 10 + digit;
+    }
+    if (!fits || n > max)
         settingError(name, std::string(alternatives) + "a whole number from 0 to " + std::to_string(max));
     return n;
 }
@@ -125,9 +165,16 @@ void startOnlineSession() {
 
 void setRoundInPlay(bool inPlay, const uint8_t* player1Keys, const uint8_t* player2Keys, int count) {
     net::setRoundInPlay(inPlay, player1Keys, player2Keys, count);
+    detail::setPadsSteerPlayers(inPlay);
+    roundInPlay = inPlay;
 }
 
+bool detail::offlineRoundInPlay() { return roundInPlay && !net::sessionActive(); }
+
 const std::vector<std::string>& commandLine() { return arguments; }
+
+bool playersArePeople() { return settingIs("GRUBO_PLAYERS", "people"); }
+void cpuSettingKept(int player) { net::cpuSettingKept(player); }
 bool isHeadless() { return headless; }
 
 void addExitHook(ExitHook hook) { exitHooks.push_back(hook); }
@@ -145,6 +192,9 @@ void exitProgram(int code) {
     fflush(stdout);
     soundOutputClose();
     if (backend) backend->shutdown();
+    // An output that could not be written is a failure of the run, which would otherwise have
+    // ended well (or waited for input that never came).
+    if (outputFailed() && (code == 0 || code == 124)) code = 101;
     fflush(stdout);
     fflush(stderr);
     std::exit(code);

@@ -44,6 +44,12 @@ const std::vector<std::string>& commandLine();
 void setRoundInPlay(bool inPlay, const uint8_t* player1Keys = nullptr, const uint8_t* player2Keys = nullptr,
                     int count = 0);
 
+// Both worms are played by people, whatever the option set says (GRUBO_PLAYERS=people: an online
+// session sets it, and its recordings carry it). The game then tells the machine of each player
+// the option set gives to the CPU; online, the host says once that the setting is kept.
+bool playersArePeople();
+void cpuSettingKept(int player);
+
 bool isHeadless();
 
 // The exit chain: hooks run in reverse order of adding, at every end of the program.
@@ -162,6 +168,11 @@ uint8_t readKey();
 // Gamepads steer the players by holding their keys. The program says where its players' key
 // bindings live (player 1's seven KeyCodes, then player 2's), read whenever a pad changes.
 void setPadBindings(const uint8_t* bindings);
+// Outside a round's play every pad drives the menus (cursor keys, Enter, Esc); the weapon screen
+// and a round's play (setRoundInPlay) let each pad press its own player's keys instead.
+void setPadsSteerPlayers(bool steer);
+// A player's worm was hit: the player's pad rumbles a moment, where it can.
+void rumblePlayersPad(int player);
 
 // ---------------------------------------------------------------------------------------------
 // Mouse driver
@@ -296,12 +307,16 @@ std::vector<std::string> findFiles(const std::string& pattern);
 // ---------------------------------------------------------------------------------------------
 // Pictures
 
-// Writes the graphics page as shown now (through the DAC) to a PNG file.
-void writeScreenshot(const std::string& fileName);
+// Writes the graphics page as shown now (through the DAC) to a PNG file. A picture that cannot be
+// written is said on standard error and makes the exit code 101; with keepExisting a file already
+// there is never replaced. False when nothing was written.
+bool writeScreenshot(const std::string& fileName, bool keepExisting = false);
 
 // Writes any 8-bit picture through a 6-bit palette of 256 entries to a PNG file, enlarged by
-// scale. Used by the tools that review our pictures.
+// scale. Used by the tools that review our pictures. False, with the reason when asked, when the
+// file cannot be written (a name that is not a regular file is not written either).
 bool writeIndexedPng(const std::string& fileName, const uint8_t* pixels, int width, int height,
-                     const uint8_t* palette6bit, int scale = 1);
+                     const uint8_t* palette6bit, int scale = 1, std::string* why = nullptr,
+                     bool keepExisting = false);
 
 }  // namespace platform

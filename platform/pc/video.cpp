@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/host/output_file.h"
 #include "platform/pc/machine_parts.h"
 #include "platform/pc/text_font.h"
 
@@ -156,10 +157,12 @@ void renderScreen(uint32_t* pixels, int& width, int& height) {
 
 }  // namespace detail
 
-void writeScreenshot(const std::string& fileName) {
+bool writeScreenshot(const std::string& fileName, bool keepExisting) {
+    std::string why;
     if (currentMode == 0x13) {
-        writeIndexedPng(fileName, graphics, 320, 200, dac, 1);
-        return;
+        if (writeIndexedPng(fileName, graphics, 320, 200, dac, 1, &why, keepExisting)) return true;
+        reportOutputFailure(fileName, "the picture", why);
+        return false;
     }
     static uint32_t pixels[maxScreenPixels];
     int w = 0, h = 0;
@@ -183,7 +186,9 @@ void writeScreenshot(const std::string& fileName) {
         palette[i * 3 + 1] = uint8_t(((colours[i] >> 8) & 255) * 63 / 255);
         palette[i * 3 + 2] = uint8_t((colours[i] & 255) * 63 / 255);
     }
-    writeIndexedPng(fileName, index.data(), w, h, palette, 1);
+    if (writeIndexedPng(fileName, index.data(), w, h, palette, 1, &why, keepExisting)) return true;
+    reportOutputFailure(fileName, "the picture", why);
+    return false;
 }
 
 }  // namespace platform

@@ -27,7 +27,7 @@ TEST(Completion, SwitchesOptionsArenasAndOptionSets) {
         {"files", "grubo /Lc", "/LCAVE"},
         {"files", "grubo /O", "/OFAST /OGRUBO"},
         {"files", "grubo /og", "/oGRUBO"},
-        {"files", "grubo --", "--help --version --replay --host --join --code --delay"},
+        {"files", "grubo --", "--help --version --replay --host --join --code --map --no-map --delay --fullscreen --window --scale"},
         {"files", "grubo --re", "--replay"},
         {"files", "grubo /R", "/R1 /R2"},
         {"files", "grubo --join ", ""},

@@ -138,7 +138,7 @@ TEST(FileSafety, AFileThatCannotBeReadOrIsReadOnlyIsNeverReplaced) {
         ASSERT_EQ(chown((s / c.file).c_str(), 0, 0), 0);  // root's, so its mode holds for nobody
         ASSERT_EQ(chmod((s / c.file).c_str(), c.mode), 0);
         const auto r = s.run("grubo", anyKey);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.exitCode, 101) << r.err;  // the options of the run are not saved: no success
         if (c.atStart) { EXPECT_TRUE(contains(r.err, c.atStart)) << r.err; }
         EXPECT_TRUE(contains(r.err, c.atSave)) << r.err;
         EXPECT_EQ(readFile(s / c.file), old);
@@ -164,7 +164,7 @@ TEST(FileSafety, FilesThatNeverEndOrAreNotFilesDoNotHoldTheStart) {
     fs::create_symlink("/dev/zero", s / "names.dat");
     fs::create_directory(s / "GRUBO.dat");
     const auto r = s.run("grubo", anyKey);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 101) << r.err;  // Quit could not save the options
     for (const char* name : {"grubo.opt", "names.dat", "GRUBO.dat"})
         EXPECT_TRUE(contains(r.err, std::string(name) + " cannot be read (not a regular file)")) << r.err;
     EXPECT_TRUE(fs::is_fifo(s / "grubo.opt"));

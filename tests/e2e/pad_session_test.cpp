@@ -23,11 +23,11 @@ struct Action {
     std::vector<Step> steps;
 };
 
-// The session's start: any key, then "New Game" by Back (Enter), and on the weapon screen each
-// player goes up to "Ready" and fires.
+// The session's start: any key, then "New Game" by A (Enter in the menus), and on the weapon
+// screen each player goes up to "Ready" and fires.
 const std::vector<Step> start = {
     {1, "tap 57", "tap 57"},
-    {100, "pad 0 back 1", "press 28"}, {101, "pad 0 back 0", "release 28"},
+    {100, "pad 0 a 1", "press 28"}, {101, "pad 0 a 0", "release 28"},
     {160, "pad 0 dpup 1", "press 19"}, {161, "pad 0 dpup 0", "release 19"},
     {162, "pad 1 lefty -32768", "press 160"}, {163, "pad 1 lefty 0", "release 160"},
     {180, "pad 0 x 1", "press 29"}, {181, "pad 0 x 0", "release 29"},
@@ -115,4 +115,41 @@ TEST(PadSession, TheRecordingOfAPadSessionHoldsItsKeysAndPlaysItAgain) {
         withShots += std::to_string(shotTick(a)) + " shot " + shotName(a) + "\n";
     ASSERT_EQ(again.run("grubo", withShots).exitCode, 0);
     EXPECT_TRUE(picturesOf(again) == played);
+}
+
+// In the menus every pad is the cursor keys, A Enter and B Esc; on the weapon screen each pad is
+// its player's keys again. Each case: the same picture as the keys give, another than without.
+TEST(PadSession, InTheMenusEachPadMovesTheCursorAndTakesTheChoice) {
+    const struct {
+        const char* what;
+        const char* pad;   // lines after the menu is up
+        const char* keys;  // the same on the keyboard
+        int shotAt;
+    } cases[] = {
+        {"pad 0 dpdown moves the main menu's cursor", "60 pad 0 dpdown 1\n61 pad 0 dpdown 0\n", "60 press 168\n61 release 168\n", 80},
+        {"pad 1's stick moves it too", "60 pad 1 lefty 30000\n61 pad 1 lefty 0\n", "60 press 168\n61 release 168\n", 80},
+        {"pad 0 a takes New Game", "60 pad 0 a 1\n61 pad 0 a 0\n", "60 press 28\n61 release 28\n", 150},
+        {"pad 0 b is Esc: the cursor goes to Quit", "60 pad 0 b 1\n61 pad 0 b 0\n", "60 press 1\n61 release 1\n", 80},
+        {"on the weapon screen pad 0's d-pad is player 1's Aim Down, not Down",
+         "60 pad 0 a 1\n61 pad 0 a 0\n130 pad 0 dpdown 1\n131 pad 0 dpdown 0\n",
+         "60 press 28\n61 release 28\n130 press 33\n131 release 33\n", 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shot = std::to_string(c.shotAt) + " shot s.png\n";
+        std::string pictures[3];
+        int i = 0;
+        for (const std::string input : {c.pad, c.keys, ""}) {
+            Scratch s("pads-menu-" + std::to_string(i));
+            // On the weapon screen the case's last step differs from no step at all only by it.
+            std::string before = std::string(c.pad).find("130 ") != std::string::npos && input.empty()
+                                     ? "60 press 28\n61 release 28\n"
+                                     : "";
+            s.run("grubo", "1 tap 57\n" + before + input + shot);
+            pictures[i++] = readFile(s / "s.png");
+        }
+        ASSERT_GT(pictures[0].size(), 1000u);
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "the pad's picture differs from the keys'";
+        EXPECT_FALSE(pictures[0] == pictures[2]) << "the pad did nothing";
+    }
 }

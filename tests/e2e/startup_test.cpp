@@ -102,7 +102,7 @@ TEST(Startup, ADirectoryInThePlaceOfTheSetIsReportedAndLeftAlone) {
     Scratch s("ioerror");
     std::filesystem::create_directory(s / "GRUBO.dat");
     const auto r = s.run("grubo", anyKey);
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 101);  // Quit's save was skipped: the run's options are lost
     EXPECT_NE(r.err.find("GRUBO.dat cannot be read"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("GRUBO.dat not saved"), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::is_directory(s / "GRUBO.dat"));

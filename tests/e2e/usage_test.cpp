@@ -29,7 +29,7 @@ TEST(Usage, HelpVersionAndUnknownOptions) {
         {"grubolev --help", 0, "Usage: grubolev [ARENA] [OPTION]...\n", ""},
         {"grubo --version", 0, "grubo 1.3 (build ", ""},
         {"grubolev --version", 0, "grubolev 1.3 (build ", ""},
-        {"grubo --fast", 64, "", "grubo: unknown option --fast\n\nUsage: grubo"},
+        {"grubo --fast", 64, "", "grubo: unknown option --fast\nTry 'grubo --help'.\n"},
         {"grubolev --", 64, "", "grubolev: unknown option --\n"},
     };
     for (const auto& c : cases) {
@@ -43,6 +43,11 @@ TEST(Usage, HelpVersionAndUnknownOptions) {
             EXPECT_EQ(r.out, "") << c.command;
         }
     }
+    // An unknown `--` option is two lines, whatever else is given.
+    const auto bogus = s.shell("env XDG_DATA_HOME='" + (s / "xdg").string() + "' " + program("grubo /R1 --bogus"));
+    EXPECT_EQ(bogus.exitCode, 64);
+    EXPECT_EQ(bogus.err, "grubo: unknown option --bogus\nTry 'grubo --help'.\n");
+    EXPECT_EQ(bogus.out, "");
     // The usage says where the files are, and asking for it makes nothing.
     const auto help = s.shell("env XDG_DATA_HOME='" + (s / "xdg").string() + "' " + program("grubo --help"));
     EXPECT_NE(help.out.find("Files: files in " + (s / "xdg" / "grubo").string()), std::string::npos) << help.out;
@@ -59,6 +64,7 @@ TEST(Usage, WithoutADisplayTheGameEndsAtOnceSayingSo) {
         EXPECT_EQ(r.exitCode, 1) << name << ": " << r.err;
         EXPECT_NE(r.err.find("cannot open a window: "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("GRUBO_HEADLESS=1 runs without one"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("ALSA"), std::string::npos) << "the sound library's own lines: " << r.err;
         EXPECT_LT(took, std::chrono::seconds(2)) << name;
     }
 }
@@ -88,4 +94,64 @@ TEST(Usage, TheCompiledInDataDirectoryIsTheConfiguredOne) {
     ASSERT_EQ(help.exitCode, 0) << help.err;
     const std::string configured = std::string(GRUBO_INSTALL_PREFIX) + "/share/grubo";
     EXPECT_NE(help.out.find(configured + "."), std::string::npos) << help.out;
+}
+
+// Each program's usage names the settings it reads, and only those.
+TEST(Usage, EachProgramListsTheSettingsThatApplyToIt) {
+    Scratch s("usage-settings", false);
+    const auto help = [&](const char* name) {
+        return s.shell("env XDG_DATA_HOME='" + (s / "xdg").string() + "' " + program(std::string(name) + " --help")).out;
+    };
+    const std::string game = help("grubo"), editor = help("grubolev");
+    const struct {
+        const char* row;
+        bool inGame, inEditor;
+    } rows[] = {
+        {"  GRUBO_SCRIPT=FILE       input script to play, headless or in the window to watch it\n", true, true},
+        {"  GRUBO_SCALING=sharp|smooth|integer\n", true, true},
+        {"  GRUBO_DISPLAY_HZ=N ", true, true},
+        {"  GRUBO_FRAME_LOG=FILE ", true, true},
+        {"  --fullscreen ", true, true},
+        {"  --window ", true, true},
+        {"  --scale N ", true, true},
+        {"  GRUBO_MOUSE=none ", false, true},
+        {"  GRUBO_RUMBLE=0 ", true, false},
+        {"  GRUBO_FOCUS_PAUSE=0 ", true, false},
+        {"  SDL_GAMECONTROLLERCONFIG=TEXT\n", true, false},
+        {"  GRUBO_NET_DELAY_MS=N ", true, false},
+        {"  GRUBO_DSP=none|X.YY ", true, false},
+        {"  BLASTER=TEXT ", true, false},
+        {"  --replay FILE ", true, false},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(game.find(r.row) != std::string::npos, r.inGame) << "grubo: " << r.row;
+        EXPECT_EQ(editor.find(r.row) != std::string::npos, r.inEditor) << "grubolev: " << r.row;
+    }
+}
+
+// The window's options: taken by both programs, ignored headless, a scale only a whole number.
+TEST(Usage, TheWindowsOptionsAreTakenAndABadScaleIsRefused) {
+    Scratch s("usage-window");
+    const std::string quit = "1 tap 57\n60 tap 1\n70 tap 28\n";
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* err;  // expected in standard error ("" for none past the files' line)
+    } cases[] = {
+        {{"--fullscreen"}, 0, ""},
+        {{"--window"}, 0, ""},
+        {{"--scale", "3"}, 0, ""},
+        {{"--scale=3", "/X"}, 0, ""},  // an unknown DOS switch beside it stays silent
+        {{"--scale", "0"}, 64, "grubo: --scale 0: expected a whole number from 1 to 16\n"},
+        {{"--scale", "x"}, 64, "grubo: --scale x: expected a whole number from 1 to 16\n"},
+        {{"--scale", "17"}, 64, "grubo: --scale 17: expected a whole number from 1 to 16\n"},
+        {{"--scale"}, 64, "grubo: --scale needs N\nTry 'grubo --help'.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const auto r = s.run("grubo", quit, c.args);
+        EXPECT_EQ(r.exitCode, c.code) << r.err;
+        const std::string afterFilesLine = r.err.substr(r.err.find('\n') + 1);
+        EXPECT_EQ(r.err.rfind("grubo: files in ", 0) == 0 ? afterFilesLine : r.err, c.err);
+    }
 }

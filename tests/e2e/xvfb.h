@@ -1,5 +1,6 @@
 // A virtual X display for tests that open the real window: started on a free display number,
-// stopped with the test.
+// stopped with the test. It never resets when its last client goes (each reset compiles the
+// keymap again, and a server stopped in the middle of that could leave the compiler spinning).
 #pragma once
 
 #include <csignal>
@@ -12,7 +13,8 @@ namespace e2e {
 
 class Xvfb {
 public:
-    Xvfb() {
+    // A screen of that many pixels and bits ("1024x768x24").
+    explicit Xvfb(const std::string& screen = "1024x768x24") {
         if (access("/usr/bin/Xvfb", X_OK) != 0) return;
         int fds[2];
         if (pipe(fds) != 0) return;
@@ -21,8 +23,8 @@ public:
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             freopen("/dev/null", "w", stderr);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-                  "tcp", static_cast<char*>(nullptr));
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+                  "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

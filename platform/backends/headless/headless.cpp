@@ -9,6 +9,7 @@
 #include "platform/backends/backend.h"
 #include "platform/host/files_directory.h"
 #include "platform/backends/pads.h"
+#include "platform/automation/recording.h"
 #include "platform/automation/script.h"
 
 namespace platform::detail {
@@ -24,8 +25,9 @@ public:
         scripted_ = script && *script;
         if (scripted_) {
             Script parsed;
-            if (!readScript(script, parsed)) {
-                settingError("GRUBO_SCRIPT", std::string("an input script that can be read (") + strerror(errno) + ")");
+            std::string why;
+            if (!readScript(script, parsed, why)) {
+                settingError("GRUBO_SCRIPT", "an input script that can be read (" + why + ")");
             } else {
                 // Recorded clock reads are answered when the program reads the clock; the rest is
                 // input. Both keep their order.
@@ -87,6 +89,8 @@ public:
 
     void setInputLead(uint64_t ticks) override { lead_ = ticks; }
 
+    void sendScriptPadsTo(Backend* window) override { padTarget_ = window; }
+
 private:
     void setClock(const TimeOfDay& t) {
         base_ = ((uint64_t(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
@@ -113,8 +117,11 @@ private:
             case ScriptEvent::press: keyEvent(uint8_t(e.keyCode), true); return true;
             case ScriptEvent::release: keyEvent(uint8_t(e.keyCode), false); return true;
             case ScriptEvent::mouse: mouseEvent(e.x, e.y, e.buttons); return true;
-            case ScriptEvent::pad: padChange(e.y, e.keyCode, e.padValue()); return true;
-            case ScriptEvent::shot: writeScreenshot(startPath(shotNames_.c_str() + e.name)); return false;
+            case ScriptEvent::pad:
+                if (padTarget_) padTarget_->scriptPad(e.y, e.keyCode, e.padValue());
+                else padChange(e.y, e.keyCode, e.padValue());
+                return true;
+            case ScriptEvent::shot: writeScriptShot(shotNames_.c_str() + e.name); return false;
             case ScriptEvent::clock: return false;
             case ScriptEvent::end: exitProgram(0);  // where the recorded run ended
         }
@@ -124,6 +131,7 @@ private:
     bool scripted_ = false;
     std::vector<ScriptEvent> events_, clocks_;
     std::string shotNames_;
+    Backend* padTarget_ = nullptr;
     size_t next_ = 0, nextClock_ = 0, nextShot_ = 0;
     uint64_t lead_ = 0;
     uint64_t maxTicks_ = 10000000;

@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/audio_device.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +15,23 @@ namespace {
 constexpr uint32_t cushionTicks = 3;
 constexpr uint32_t longestQueueTicks = 8;
 
+// The sound library SDL plays through on most machines writes its own complaints to standard
+// error (eight lines for a machine without a sound card); its error handler, set before SDL loads
+// it, keeps them to ourselves. The program says in one line what the player needs to know.
+void quietErrors(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceSoundLibrary() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;  // kept loaded: SDL opens the same one
+    using SetHandler = int (*)(ErrorHandler);
+    if (const auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(quietErrors);
+}
+
+void noSoundDevice(const char* why) {
+    fprintf(stderr, "no sound device (%s): playing without sound\n", why && *why ? why : "none found");
+}
+
 }  // namespace
 
 void SdlAudioDevice::start(uint32_t rate) {
@@ -21,8 +40,13 @@ void SdlAudioDevice::start(uint32_t rate) {
     rate_ = rate;
     // Sound is opened on its own, so a machine without any audio device still gets its window.
     if (failed_) return;
+    static bool silenced = false;
+    if (!silenced) {
+        silenced = true;
+        silenceSoundLibrary();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+        noSoundDevice(SDL_GetError());
         failed_ = true;
         return;
     }
@@ -34,7 +58,7 @@ void SdlAudioDevice::start(uint32_t rate) {
     want.callback = nullptr;  // queued
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+        noSoundDevice(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         failed_ = true;
         return;

@@ -3,14 +3,17 @@
 // steady 70 Hz clock.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/backends/backend.h"
@@ -19,6 +22,7 @@
 #include "platform/backends/sdl/audio_device.h"
 #include "platform/backends/sdl/picture.h"
 #include "platform/backends/sound_output.h"
+#include "platform/host/files_directory.h"
 
 namespace platform::detail {
 namespace {
@@ -70,7 +74,22 @@ class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const char* title) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) cannotOpenWindow(SDL_GetError());
-        // Pads are welcome, not needed: without them the window plays on the keyboard.
+        rumble_ = numberSetting("GRUBO_RUMBLE", 1, 1) == 1;
+        focusPause_ = numberSetting("GRUBO_FOCUS_PAUSE", 1, 1) == 1;
+        // Pads are welcome, not needed: without them the window plays on the keyboard. SDL knows
+        // many pads by itself and reads SDL_GAMECONTROLLERCONFIG; a controller database in the
+        // files directory teaches it more before any pad is opened.
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+        // Only a regular file of a sensible size is read (SDL reads it whole).
+        const std::string database = playerFilesDirectory() + "/gamecontrollerdb.txt";
+        constexpr off_t largestDatabase = 16 << 20;
+        struct stat st;
+        if (stat(database.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode) || st.st_size > largestDatabase)
+                fprintf(stderr, "%s is not read: not a regular file of at most 16 MB\n", database.c_str());
+            else if (SDL_GameControllerAddMappingsFromFile(database.c_str()) < 0)
+                fprintf(stderr, "cannot read the pad mappings in %s: %s\n", database.c_str(), SDL_GetError());
+        }
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         // Without a display SDL falls back, without a word, to a video driver that shows nothing;
         // the program would then wait for a key nobody can give. Only a driver asked for by name
@@ -126,9 +145,45 @@ public:
 
     void modeChanged() override { picture_.invalidate(); }
 
-    void ignoreUserInput() override { userInputIgnored_ = true; }
+    void ignoreUserInput() override {
+        userInputIgnored_ = true;
+        // The script's pads play whether the window has the focus or not.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    }
 
     void setTitle(const std::string& title) override { picture_.setTitle(title); }
+    void showNotice(const std::string& text, double seconds) override { picture_.showNotice(text, seconds); }
+    void showStatus(const std::string& text, double seconds) override { picture_.showStatus(text, seconds); }
+
+    // The script's pad on a virtual pad of SDL's (the first ones the script names attached in
+    // order, so they take the pads' numbers in order), its events handled at once, in this tick.
+    void scriptPad(int pad, int control, int value) override {
+        if (pad < 0 || pad >= maxPads || control < 0 || control >= padControlCount) return;
+        for (int k = 0; k <= pad; ++k) {
+            if (scriptPads_[k]) continue;
+            const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, padAxisCount, padButtonCount, 0);
+            scriptPads_[k] = index < 0 ? nullptr : SDL_JoystickOpen(index);
+            if (!scriptPads_[k]) {
+                fprintf(stderr, "no virtual pad for the script's pad %d: %s\n", k, SDL_GetError());
+                return;
+            }
+            // A trigger's whole travel is the joystick axis's: at rest it is at its low end.
+            for (int trigger : {4, 5}) SDL_JoystickSetVirtualAxis(scriptPads_[k], trigger, -32768);
+            pump();
+        }
+        if (control < firstPadAxis) {
+            SDL_JoystickSetVirtualButton(scriptPads_[pad], control, value ? 1 : 0);
+        } else {
+            const int axis = control - firstPadAxis;
+            const int v = axis >= 4 ? std::clamp(value, 0, 32767) * 2 - 32767 : std::clamp(value, -32768, 32767);
+            SDL_JoystickSetVirtualAxis(scriptPads_[pad], axis, Sint16(v));
+        }
+        pump();
+    }
+
+    void rumblePad(int pad) override {
+        if (rumble_ && pad >= 0 && pad < maxPads && pads_[pad]) SDL_GameControllerRumble(pads_[pad], 0x4000, 0xC000, 150);
+    }
 
     void restartPacing(uint32_t microseconds) override {
         next_ = Clock::now() + std::chrono::microseconds(microseconds);
@@ -158,17 +213,40 @@ private:
         mouseEvent(x, y, buttons);
     }
 
+    // Says it over the picture for a moment and on standard error.
+    void announce(const std::string& text) {
+        fprintf(stderr, "%s\n", text.c_str());
+        picture_.showNotice(text, 3);
+    }
+
+    // The next free grubo0000.png .. grubo9999.png in the player's files directory.
     void screenshot() {
+        const std::string directory = playerFilesDirectory();
         char name[64];
         for (int i = 0; i < 10000; ++i) {
             snprintf(name, sizeof name, "grubo%04d.png", i);
-            if (FILE* f = fopen(name, "rb")) {
-                fclose(f);
-                continue;
+            const std::string path = directory + "/" + name;
+            // Whatever is there under the name (a FIFO too) is looked at, never opened.
+            struct stat st;
+            if (lstat(path.c_str(), &st) == 0) continue;
+            // A failure is said on standard error by the writer; the window says it too.
+            if (writeScreenshot(path, true)) {
+                fprintf(stderr, "Screenshot %s\n", path.c_str());
+                picture_.showNotice(std::string("Screenshot ") + name, 3);
+            } else {
+                picture_.showNotice(std::string("Screenshot not written: ") + name, 3);
             }
-            writeScreenshot(name);
             return;
         }
+        announce("Screenshot not written: grubo0000.png to grubo9999.png are all taken");
+    }
+
+    // Losing the focus in a round of an offline game opens the Esc menu, by the Esc key as the
+    // player would press it (so a recording holds it), unless GRUBO_FOCUS_PAUSE=0.
+    void focusLost() {
+        if (!focusPause_ || userInputIgnored_ || !offlineRoundInPlay()) return;
+        keyEvent(1, true);
+        keyEvent(1, false);
     }
 
     // Ctrl+Minus and Ctrl+Plus (or Ctrl+=) turn the master volume down and up. They belong to
@@ -193,12 +271,16 @@ private:
 
     // Pads take the lowest free number as they are plugged in, up to two.
     void padAdded(int deviceIndex) {
+        // A script watched in the window has the pads it names, no others.
+        if (userInputIgnored_ && !SDL_JoystickIsVirtual(deviceIndex)) return;
         for (int pad = 0; pad < maxPads; ++pad) {
             if (pads_[pad]) continue;
             pads_[pad] = SDL_GameControllerOpen(deviceIndex);
             if (!pads_[pad]) return;
             const char* name = SDL_GameControllerName(pads_[pad]);
-            padConnected(pad, name ? name : "");
+            padNames_[pad] = name ? name : "";
+            padConnected(pad, padNames_[pad]);
+            announce("Pad " + std::to_string(pad + 1) + " connected: " + padNames_[pad]);
             return;
         }
     }
@@ -207,6 +289,7 @@ private:
         const int pad = padOf(id);
         if (pad < 0) return;
         padDisconnected(pad);
+        announce("Pad " + std::to_string(pad + 1) + " disconnected: " + padNames_[pad]);
         SDL_GameControllerClose(pads_[pad]);
         pads_[pad] = nullptr;
     }
@@ -273,16 +356,18 @@ private:
                     setMouse(mouseX_, mouseY_, b);
                     break;
                 }
-                case SDL_WINDOWEVENT: picture_.invalidate(); break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost();
+                    picture_.invalidate();
+                    break;
                 case SDL_CONTROLLERDEVICEADDED: padAdded(e.cdevice.which); break;
                 case SDL_CONTROLLERDEVICEREMOVED: padRemoved(e.cdevice.which); break;
                 case SDL_CONTROLLERBUTTONDOWN:
                 case SDL_CONTROLLERBUTTONUP:
-                    if (!userInputIgnored_)
-                        padChange(padOf(e.cbutton.which), e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                    padChange(padOf(e.cbutton.which), e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
                     break;
                 case SDL_CONTROLLERAXISMOTION:
-                    if (!userInputIgnored_) padChange(padOf(e.caxis.which), firstPadAxis + e.caxis.axis, e.caxis.value);
+                    padChange(padOf(e.caxis.which), firstPadAxis + e.caxis.axis, e.caxis.value);
                     break;
                 default: break;
             }
@@ -291,10 +376,12 @@ private:
 
     SdlPicture picture_;
     SDL_GameController* pads_[maxPads] = {};
+    std::string padNames_[maxPads];
+    SDL_Joystick* scriptPads_[maxPads] = {};
     SdlAudioDevice audio_;
     Clock::time_point next_;
     int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
-    bool swallowEnter_ = false, userInputIgnored_ = false;
+    bool swallowEnter_ = false, userInputIgnored_ = false, rumble_ = true, focusPause_ = true;
     bool volumeKeyHeld_[2][2] = {};
 };
 

@@ -179,6 +179,14 @@ TEST_F(ArenaChooser, FourteenEntriesHaveNoScrollBarAndFifteenHaveOne) {
     EXPECT_TRUE(scrollBarDrawn());
 }
 
+TEST_F(ArenaChooser, ListsOnlyNamesTheDialogsCouldHaveTyped) {
+    makeArenas(1);
+    for (const char* odd : {"\x1b[2J.lev", "a\tb.lev", "BELL\a.lev", "two words.lev", ".lev"}) writeFile(odd, "x");
+    const ArenaList list = openArenaList();
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[1], "ARENA10");
+}
+
 TEST_F(ArenaChooser, OpensOnTheCurrentArenaOnlyWhenItIsListed) {
     makeArenas(20);
     struct Case {

@@ -69,7 +69,8 @@ TEST_F(Machine, AScriptFileIsReadLineByLineAndAnOverlongLineIsSkipped) {
                              "\n3 shot b.png\n4 tap 32";
     writeFile("script.txt", text);
     platform::detail::Script fromFile;
-    ASSERT_TRUE(platform::detail::readScript("script.txt", fromFile));
+    std::string why;
+    ASSERT_TRUE(platform::detail::readScript("script.txt", fromFile, why)) << why;
     const platform::detail::Script fromText = platform::detail::parseScript(text, "s");
     const platform::detail::Script* both[] = {&fromFile, &fromText};
     for (const platform::detail::Script* script : both) {
@@ -81,7 +82,8 @@ TEST_F(Machine, AScriptFileIsReadLineByLineAndAnOverlongLineIsSkipped) {
         EXPECT_EQ(events[3].tick, 5u);
     }
     platform::detail::Script none;
-    EXPECT_FALSE(platform::detail::readScript("missing.txt", none));
+    EXPECT_FALSE(platform::detail::readScript("missing.txt", none, why));
+    EXPECT_EQ(why, "No such file or directory");
 }
 
 TEST(Script, PadLinesNameTheControlsAsSdlDoes) {

@@ -2,7 +2,12 @@
 // short, long, of an unknown kind or with a field out of its range is dropped whole.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
+#include "platform/net/invitation.h"
 #include "platform/net/messages.h"
+#include "platform/net/port_mapping.h"
 #include "platform/net/session.h"
 #include "platform/net/starting_files.h"
 
@@ -148,6 +153,7 @@ TEST(NetOptions, TheSessionsOptionsAreTakenOffTheCommandLine) {
         {{"--join", "example.org"}, {}, SessionOptions::guest, defaultPort, "example.org", "", -1},
         {{"--join=10.0.0.2:4000", "/1Zed"}, {"/1Zed"}, SessionOptions::guest, 4000, "10.0.0.2", "", -1},
         {{"/R1"}, {"/R1"}, SessionOptions::none, defaultPort, "", "", -1},
+        {{"--host", "--map"}, {}, SessionOptions::host, defaultPort, "", "", -1},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.given;
@@ -162,8 +168,8 @@ TEST(NetOptions, TheSessionsOptionsAreTakenOffTheCommandLine) {
         EXPECT_EQ(o.delay, c.delay);
     }
     const std::vector<std::vector<std::string>> wrong = {
-        {"--join"}, {"--join", ":80"}, {"--join", "host:99999"}, {"--host", "--delay", "0"}, {"--host", "--code"},
-        {"--code", "otter"}, {"--host", "--delay", "x"},
+        {"--join"}, {"--join", ":80"}, {"--join", "host:99999"}, {"--host", "--delay", "0"},
+        {"--code", "otter"}, {"--host", "--delay", "x"}, {"--map"}, {"--no-map", "/R2"},
     };
     for (const auto& w : wrong) {
         std::vector<std::string> args = w;
@@ -171,6 +177,104 @@ TEST(NetOptions, TheSessionsOptionsAreTakenOffTheCommandLine) {
         std::string error;
         EXPECT_FALSE(takeSessionOptions(args, o, error)) << w[0] << (w.size() > 1 ? " " + w[1] : "");
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(NetOptions, CodeAloneMakesUpAShortCodeOfEasyWords) {
+    const std::vector<std::vector<std::string>> given = {
+        {"--host", "--code"}, {"--host", "--code", "/C2"}, {"--code", "--host", "0"}, {"--code", "-x", "--host"}};
+    std::set<std::string> codes;
+    for (const auto& g : given) {
+        std::vector<std::string> args = g;
+        SessionOptions o;
+        std::string error;
+        ASSERT_TRUE(takeSessionOptions(args, o, error)) << error;
+        EXPECT_TRUE(std::regex_match(o.code, std::regex("[a-z]{2,5}-[a-z]{2,5}-[a-z]{2,5}"))) << o.code;
+        codes.insert(o.code);
+        // What follows is read as ever: a switch of the game stays for the game.
+        if (g.size() == 3 && g[2] == "/C2") {
+            EXPECT_EQ(args, std::vector<std::string>{"/C2"});
+        }
+    }
+    EXPECT_GT(codes.size(), 1u) << "the same code every time";
+}
+
+TEST(NetOptions, TheRouterIsAskedInAWindowUnlessToldOtherwise) {
+    const struct {
+        std::vector<std::string> given;
+        SessionOptions::Mapping mapping;
+    } cases[] = {
+        {{"--host"}, SessionOptions::mapByDefault},
+        {{"--host", "--map"}, SessionOptions::mapAlways},
+        {{"--no-map", "--host", "0"}, SessionOptions::mapNever},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.given;
+        SessionOptions o;
+        std::string error;
+        ASSERT_TRUE(takeSessionOptions(args, o, error)) << error;
+        EXPECT_EQ(o.mapping, c.mapping);
+        EXPECT_TRUE(args.empty());
+    }
+}
+
+TEST(NetOptions, AddressesOfTheIpv6KindAreReadAndGetAClearMessage) {
+    for (const char* address : {"[::1]:24999", "::1", "[fe80::1%eth0]", "2001:db8::7:14770"}) {
+        std::vector<std::string> args = {"--join", address};
+        SessionOptions o;
+        std::string error;
+        EXPECT_FALSE(takeSessionOptions(args, o, error)) << address;
+        EXPECT_EQ(error, std::string("--join ") + address +
+                             ": addresses of the IPv6 kind cannot be reached (grubo plays over IPv4 only); give the "
+                             "host's IPv4 address or name");
+    }
+}
+
+TEST(NetInvitation, TheLineToPasteHasThePortAndTheCodeAndPrefersThePublicAddress) {
+    EXPECT_EQ(joinLine("10.0.0.2", 14770, "owl-tea-sun"), "grubo --join 10.0.0.2:14770 --code owl-tea-sun");
+    EXPECT_EQ(joinLine("10.0.0.2", 5000, ""), "grubo --join 10.0.0.2:5000");
+    const auto mapped = invitation({"192.168.1.5", "10.8.0.3"}, "11.22.33.1", 14770, 14771, "owl");
+    EXPECT_EQ(mapped, (std::vector<std::string>{"Over the internet: 11.22.33.1:14771",
+                                                "On this network: 192.168.1.5:14770, 10.8.0.3:14770",
+                                                "The other player pastes:", "grubo --join 11.22.33.1:14771 --code owl"}));
+    const auto local = invitation({"192.168.1.5"}, "", 14770, 0, "");
+    EXPECT_EQ(local.back(), "grubo --join 192.168.1.5:14770");
+    EXPECT_FALSE(localAddresses().empty());
+}
+
+TEST(NetInvitation, WhatTheRouterDidIsSaidInOneLine) {
+    PortMappingResult r;
+    EXPECT_EQ(r.line(), "The router maps no port (no UPnP or NAT-PMP answer)");
+    r.kind = PortMappingResult::refused;
+    r.reason = "Action not authorized";
+    EXPECT_EQ(r.line(), "The router refused to map the port: Action not authorized");
+    r.kind = PortMappingResult::mapped;
+    r.publicAddress = "11.22.33.1";
+    r.publicPort = 14770;
+    EXPECT_EQ(r.line(), "The router forwards 11.22.33.1:14770 to this machine");
+    r.publicAddress.clear();
+    EXPECT_EQ(r.line(), "The router forwards port 14770 to this machine");
+}
+
+TEST(NetMessages, AMessageThatCannotBeReadSaysWhy) {
+    Message setup;
+    setup.type = MessageType::setup;
+    std::vector<uint8_t> bytes = bytesOf(setup);
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* why;
+    } cases[] = {
+        {{}, "it is empty"},
+        {{99}, "a message of an unknown kind (99)"},
+        {std::vector<uint8_t>(bytes.begin(), bytes.end() - 3), "it ends too soon"},
+        {[&] { auto b = bytes; b.push_back(0); b.push_back(0); return b; }(), "2 bytes are left over at its end"},
+        {[&] { auto b = bytes; b[1] = 0; return b; }(), "a value is out of its range"},  // an input delay of 0
+    };
+    for (const auto& c : cases) {
+        Message m;
+        std::string why;
+        EXPECT_FALSE(decodeMessage(c.bytes.data(), c.bytes.size(), m, &why));
+        EXPECT_EQ(why, c.why);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,15 +22,20 @@ using e2e::Scratch;
 using e2e::writeFile;
 namespace fs = std::filesystem;
 
-// One side: grubo started in the background.
+// One side: grubo started in the background (in the network namespace of that name, if one is
+// given).
 class Side {
 public:
     Side(const Scratch& dir, const std::string& script, const std::vector<std::string>& args,
-         const std::vector<std::string>& env = {})
+         const std::vector<std::string>& env = {}, const std::string& netns = "")
         : dir_(dir.dir()) {
         writeFile(dir_ / "input.txt", script);
         pid_ = fork();
         if (pid_ == 0) {
+            if (!netns.empty()) {
+                const int fd = open(("/run/netns/" + netns).c_str(), O_RDONLY);
+                if (fd < 0 || setns(fd, CLONE_NEWNET) != 0) _exit(126);
+            }
             if (chdir(dir_.c_str()) != 0) _exit(127);
             freopen("stdout.txt", "w", stdout);
             freopen("stderr.txt", "w", stderr);

@@ -103,8 +103,9 @@ TEST(OnlineSession, AWholeSessionFromBothSides) {
     EXPECT_FALSE(readFile(host / "after.png") == readFile(quietGuestHost / "after.png"));
 
     // The host's files travelled; the guest's own are untouched; Quit saved the host's set.
-    EXPECT_TRUE(readFile(guest.dir() / "online" / "CAVE.lev") == readFile(host / "CAVE.lev"));
-    EXPECT_FALSE(fs::exists(guest.dir() / "online" / "MINE.lev"));
+    // (the guest's session folder, online/PID, went with the session)
+    EXPECT_NE(readFile(guest / "stream.txt").find("\nfile CAVE.lev 176400\n"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(guest.dir() / "online"));
     EXPECT_EQ(readFile(guest / "GRUBO.dat"), ownSet);
     EXPECT_EQ(readFile(guest / "grubo.opt"), ownOpt);
     EXPECT_TRUE(readFile(guest / "MINE.lev") == ownArena);
