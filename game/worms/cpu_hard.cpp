@@ -354,28 +354,34 @@ Goal chooseGoal(int i) {
     switch (options.gameType) {
     case gameOfTag: {
         // The marked worm's clock runs: while it is us, the other must die; while it is the other,
-        // keep away and keep it alive, shooting only when it comes close.
+        // keep away and keep it alive. Its clock runs only while both are alive, and killing it
+        // leaves it marked, so a shot at it would only hold back the end of the game.
         if (itWorm != 1 - i) return hunt;
-        Goal g{0, 0, apart < 70};
+        Goal g{0, 0, false};
         fleePoint(other, g.x, g.y);
         return g;
     }
     case gameCaptureTheFlag:
     case gameSimpleCtf: {
+        // In "Capture the Flag" the other's flag may be taken only while the other was the last
+        // to die: with that leave in hand, killing it again wins nothing but its time to come
+        // back, and a fight costs ours, so the flag is fetched and brought home without one.
+        const bool leaveInHand = options.gameType == gameCaptureTheFlag && itWorm == 1 - i;
         if (w.carryingFlag) {
-            // Home with it, stopping to fight only when the other is upon us.
+            // Home with it, stopping to fight (in "Simple CtF") only when the other is upon us.
             const FlagBase& home = flagBases[i];
-            return Goal{home.x, fixedInt(home.y), apart < 40};
+            return Goal{home.x, fixedInt(home.y), !leaveInHand && apart < 40};
         }
         // Our flag in the other's hands: it must die to drop it.
         if (other.carryingFlag) return hunt;
         // In "Capture the Flag" its flag can only be taken while it was the last to die: until
         // then go and kill it, rather than wait by the flag for a worm that may never come (or
-        // never die there); once it may be taken, fetch it, fighting whenever the other is near.
+        // never die there); once it may be taken, fetch it (in "Simple CtF" fighting whenever
+        // the other is near).
         if (options.gameType == gameCaptureTheFlag && itWorm != 1 - i) return hunt;
         Goal g{ox, oy, true};
         const int theirFlag = i == 0 ? fragmentSecondWormFlag : fragmentFirstWormFlag;
-        if (findFlag(theirFlag, g.x, g.y)) g.fight = apart < 110;
+        if (findFlag(theirFlag, g.x, g.y)) g.fight = !leaveInHand && apart < 110;
         return g;
     }
     default:

@@ -223,6 +223,54 @@ TEST_F(HardCpu, ItFiresOnlyWhenTheShotHitsAndItsBlastCannotReachItself) {
     }
 }
 
+TEST_F(HardCpu, ItHoldsItsFireWhereAKillWinsNothing) {
+    // The other worm stands in the open in its line of fire. In "Capture the Flag" after the other
+    // died last, the other's flag (lying far the other way) may be taken, and killing it again
+    // wins nothing: it fetches the flag. In Game of Tag with the other marked, the marked clock
+    // runs only while both live and a kill leaves the other marked: it keeps away. Otherwise it
+    // shoots.
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint8_t it;  // the worm that died last
+        bool fires;
+    } cases[] = {
+        {"Capture the Flag, the other died last: off to the flag", gameCaptureTheFlag, 1, false},
+        {"Capture the Flag, it died last itself: the other must die", gameCaptureTheFlag, 0, true},
+        {"Simple CtF: the flag may always be taken, and it fights near", gameSimpleCtf, 1, true},
+        {"Game of Tag, the other marked: kept alive", gameOfTag, 1, false},
+        {"Game of Tag, marked itself: the other must die", gameOfTag, 0, true},
+    };
+    for (const Case& c : cases) {
+        fill(openColour);
+        clearPools();
+        for (int k = 0; k <= keyCodeCount; ++k) keyDown[k] = 0;
+        resetHardCpuPlayers();
+        for (int x = 0; x < arenaWidth; ++x)
+            for (int y = 106; y < arenaHeight; ++y) setArenaPixel(x, y, rockColour);
+        options.gameType = c.type;
+        itWorm = c.it;
+        placeWorm(0, 200, 100, 1);
+        placeWorm(1, 260, 100, 0);
+        arm(0, doubleGuns);
+        const bool flagGame = c.type == gameCaptureTheFlag || c.type == gameSimpleCtf;
+        if (flagGame) {
+            ASSERT_GE(spawnFragmentWithVelocity(fragmentSecondWormFlag, 0, 30, 100, 0, 0), 0);
+        }
+        bool fired = false, walkedLeft = false;
+        for (int frame = 0; frame < 30; ++frame) {
+            ++frameCounter;
+            updateHardCpuPlayer(0);
+            fired |= fireHeld(0);
+            walkedLeft |= keyDown[options.keyBindings[0][actionMoveLeft]] && !keyDown[options.keyBindings[0][actionMoveRight]];
+        }
+        EXPECT_EQ(fired, c.fires) << c.what;
+        if (!c.fires) {
+            EXPECT_TRUE(walkedLeft) << c.what << ": to the flag, or away from the other";
+        }
+    }
+}
+
 TEST_F(HardCpu, ADeadWormAsksToRespawn) {
     placeWorm(0, 100, 100, 1).alive = 0;
     int presses = 0;
