@@ -90,6 +90,7 @@ struct Memory {
     int stuckX, stuckY, stuckCount;  // where it last made progress, and the frames since
     int steerCount;                  // frames its steered shot has flown
     int escapeLeft, escapeKind, escapes;
+    int escapesHere;  // escapes tried since it last got anywhere
     uint8_t avoid[mapCells];  // cells where it was held fast: the plan goes round them
     int fightFrames;      // frames aimed at the other worm since its health last fell
     int otherHealth;
@@ -133,6 +134,14 @@ void measureTerrain() {
             for (const int end = std::min(x + cellSize, arenaWidth); x < end; ++x) sum = uint16_t(sum + weight[line[x]]);
             rowSums[column] = uint16_t(rowSums[column] + sum);
         }
+    }
+    // The cells of the last row reach past the bottom edge, which is as solid to a worm as rock:
+    // counted as open, its thin strip of dirt under rock looked like a way along the floor that no
+    // worm fits through.
+    constexpr int rowsPastBottom = mapRows * cellSize - arenaHeight;
+    for (int column = 0; column < mapColumns; ++column) {
+        uint16_t& sum = sums[(mapRows - 1) * mapColumns + column];
+        sum = uint16_t(sum + 64 * rowsPastBottom * cellSize);
     }
     for (int row = 0; row < mapRows; ++row) {
         for (int column = 0; column < mapColumns; ++column) {
@@ -532,6 +541,10 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     const int dx = wx - x, dy = wy - y;
     const int way = directionTo(dx, dy);
 
+    // Once every way of getting loose has failed, the ones on foot are not cut short by the rope
+    // (which here only hangs it under the same ceiling again and again).
+    const bool onFootAtLast = m.escapeLeft > 0 && (m.escapeKind == 1 || m.escapeKind == 2) &&
+                              m.escapesHere > escapeKinds;
     if (w.ropeOut) {
         ++m.ropeFrames;
         const int hx = fixedInt(w.hookX), hy = fixedInt(w.hookY);
@@ -539,7 +552,7 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
         const bool loosening = m.escapeLeft > 0 && m.escapeKind == ropeEscape;
         if (m.escapeLeft > 0) --m.escapeLeft;
         const bool useful = (hy < y - 3 && dy < 6) || loosening ? distance(x, y, hx, hy) > 12 : false;
-        if ((w.ropeAnchored && (!useful || m.ropeFrames > ropePullFrames)) ||
+        if (onFootAtLast || (w.ropeAnchored && (!useful || m.ropeFrames > ropePullFrames)) ||
             (!w.ropeAnchored && m.ropeFrames > hookFlightFrames)) {
             press(k, actionJump);  // lets go
             m.ropeCooldown = ropeThrowCooldown;
@@ -556,7 +569,7 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
 
     const int ahead = terrainAhead(w, way);
     // Far above: throw the rope that way, if the way is open.
-    if (dy < -10 && std::abs(dx) < 3 * -dy && ahead == 0 && m.ropeCooldown == 0 && w.blockedUp == 0) {
+    if (dy < -10 && std::abs(dx) < 3 * -dy && ahead == 0 && m.ropeCooldown == 0 && w.blockedUp == 0 && !onFootAtLast) {
         int throwAt = way;
         if (throwAt < straightUp - 16) throwAt = straightUp - 16;
         if (throwAt > straightUp + 16) throwAt = straightUp + 16;
@@ -577,11 +590,15 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
             return;
         }
         if (m.escapeKind == 1) {
-            steerAim(w, upAndOver, k);
+            // Once every way has failed, it digs toward the way itself and jumps into the hole
+            // (dirt out of reach of the dig from the floor); sooner, a jump would only throw the
+            // dig off where it works.
+            steerAim(w, onFootAtLast ? way : upAndOver, k);
             if (!k.held[actionMoveLeft] && !k.held[actionMoveRight] && (frameCounter & 1)) {
                 press(k, actionMoveLeft);
                 press(k, actionMoveRight);
             }
+            if (onFootAtLast && w.blockedDown > 0 && (frameCounter & 8)) press(k, actionJump);
             return;
         }
         if (m.escapeKind == 2) {
@@ -790,7 +807,7 @@ void updateHardCpuPlayer(int i) {
 
     // Progress: getting 8 pixels from where it last stood, whatever it is doing.
     if (std::abs(x - m.stuckX) >= progressPixels || std::abs(y - m.stuckY) >= progressPixels) {
-        m.stuckX = x, m.stuckY = y, m.stuckCount = 0;
+        m.stuckX = x, m.stuckY = y, m.stuckCount = 0, m.escapesHere = 0;
     } else {
         ++m.stuckCount;
     }
@@ -818,6 +835,13 @@ void updateHardCpuPlayer(int i) {
         return;
     }
     m.steerCount = 0;
+    // Steering a shot takes the walk and aim controls, and they come back only once the walk and
+    // aim keys are all let go: held on and on (turning toward a way it cannot face yet), the worm
+    // would stand there for good.
+    if (!w.controlsFree) {
+        writeKeys(i, k);
+        return;
+    }
 
     // The slot to fire from, chosen again each time: a bonus that put a poor weapon in hand, or
     // an empty magazine, does not leave it there.
@@ -872,6 +896,7 @@ void updateHardCpuPlayer(int i) {
         m.stuckCount = 0;
         m.escapeLeft = escapeFrames;
         m.escapeKind = m.escapes++ % escapeKinds;
+        ++m.escapesHere;
     }
     moveToward(i, m, wx, wy, k);
     writeKeys(i, k);

@@ -155,6 +155,66 @@ TEST_F(HardCpu, ItSteersItsSteeredShotAtTheOtherWormAndLetsGo) {
     EXPECT_TRUE(changed);
 }
 
+TEST_F(HardCpu, ItLetsGoOfEveryKeyWhileSteeringStillHoldsItsControls) {
+    // Its steered shot is gone, but the game gives the walk and aim back only once those keys are
+    // all up: a worm that goes on turning toward its way would stand there for good.
+    placeWorm(0, 100, 100, 1);
+    placeWorm(1, 400, 100, 0);
+    arm(0, gun);
+    wall(150, 160, rockColour);  // no line of fire: it sets off to the left, around the rock
+    for (const bool free : {false, true}) {
+        worms[0].controlsFree = free ? 1 : 0;
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        bool anyHeld = false;
+        for (int a = 0; a < playerActionCount; ++a) anyHeld |= keyDown[options.keyBindings[0][a]] != 0;
+        EXPECT_EQ(anyHeld, free) << (free ? "controls free" : "controls held by the steering");
+    }
+}
+
+TEST_F(HardCpu, HeldFastUnderACeilingItDigsUpAndJumpsIntoTheHoleOnlyOnceAllElseFailed) {
+    // A pocket at the bottom edge with dirt over it, out of the dig's reach from the floor; the
+    // other worm beyond the dirt, straight above. The worm never gets anywhere here (no frame of
+    // the game runs), so its ways of getting loose come one after another.
+    for (int y = 0; y < arenaHeight; ++y)
+        for (int x = 0; x < arenaWidth; ++x) setArenaPixel(x, y, y > 60 && y < 320 ? dirtColour : openColour);
+    Worm& w = placeWorm(0, 99, 345, 1);
+    w.blockedDown = 1;
+    placeWorm(1, 99, 30, 0);
+    arm(0, gun);
+    w.loaded[1] = 0;  // nothing to fire: only the way out counts
+    int firstDigAndJump = -1, ropesThrown = 0;
+    auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
+    for (int frame = 1; frame <= 3000 && firstDigAndJump < 0; ++frame) {
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        if (held(actionMoveLeft) && held(actionMoveRight) && held(actionJump) && !held(actionChange))
+            firstDigAndJump = frame;
+        // What the game would make of the keys, as far as the thinking looks: the walk keys turn
+        // the worm, the aim keys turn its aim, a rope thrown holds in the dirt above, and the
+        // jump alone lets go of it.
+        if (held(actionChange) && held(actionJump) && !w.ropeOut) {
+            w.ropeOut = w.ropeAnchored = 1;
+            w.hookX = w.x;
+            w.hookY = 318 << 16;
+            ++ropesThrown;
+            continue;
+        }
+        if (held(actionJump) && !held(actionChange)) w.ropeOut = w.ropeAnchored = 0;
+        if (held(actionChange)) continue;
+        const int facing = held(actionMoveLeft) == held(actionMoveRight) ? w.facing : held(actionMoveRight);
+        if (facing != w.facing) w.facing = uint8_t(facing), w.aim = (128 << 16) - w.aim;
+        const int towardUp = w.facing ? -(1 << 16) : 1 << 16;
+        if (held(actionAimUp)) w.aim += towardUp;
+        if (held(actionAimDown)) w.aim -= towardUp;
+    }
+    ASSERT_GT(firstDigAndJump, 0);
+    // Not before the rope, the dig, the jump back and the rope along the open line have each been
+    // tried, each after 60 frames held fast.
+    EXPECT_GT(firstDigAndJump, 4 * 60);
+    EXPECT_GT(ropesThrown, 1);
+}
+
 TEST_F(HardCpu, ItFiresFromTheSlotOfItsBestLoadedWeapon) {
     struct Case {
         const char* what;
