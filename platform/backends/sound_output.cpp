@@ -89,6 +89,7 @@ struct Output {
     std::string wavName, speakerName;
     WavWriter wav, speakerWav;
     Speaker speaker;
+    Crossfade crossfade;
     bool speakerOpen = false;
     uint32_t speakerRate = 0;
 };
@@ -135,6 +136,19 @@ void Speaker::process(const int16_t* in, int16_t* out, size_t count) {
     }
 }
 
+void Crossfade::start(const int16_t* from, size_t count) {
+    from_.assign(from, from + count);
+    done_ = 0;
+}
+
+void Crossfade::apply(int16_t* samples, size_t count) {
+    const int64_t steps = int64_t(from_.size()) + 1;
+    for (size_t i = 0; i < count && pending(); ++i, ++done_) {
+        const int64_t newShare = int64_t(done_) + 1;
+        samples[i] = int16_t((int64_t(from_[done_]) * (steps - newShare) + int64_t(samples[i]) * newShare) / steps);
+    }
+}
+
 void soundOutputStart(uint32_t rate, int bits, int channels, AudioPull pull) {
     Output& o = output();
     o.pull = pull;
@@ -169,10 +183,30 @@ void soundOutputCatchUp(bool heard) {
         // Headless, the speakers are heard only through GRUBO_SPEAKER: without it nobody listens.
         if (isHeadless() && !o.speakerWav.isOpen()) continue;
         toSpeakerSamples(o, frames);
+        o.crossfade.apply(o.speakerSamples.data(), frames);
         o.speaker.process(o.speakerSamples.data(), o.speakerSamples.data(), frames);
         o.speakerWav.write(o.speakerSamples.data(), frames * 2);
         currentBackend().speakerPlay(o.speakerSamples.data(), frames);
     }
+}
+
+void soundOutputRollingBack() {
+    Output& o = output();
+    o.crossfade.cancel();
+    if (!o.pull || (isHeadless() && !o.speakerWav.isOpen())) return;
+    const size_t frames = Crossfade::length(o.rate);
+    // The card may end or start its stream within them; the state put back says how it stands.
+    const AudioPull pull = o.pull;
+    const uint32_t rate = o.rate;
+    const int bits = o.bits, channels = o.channels;
+    o.card.resize(frames * size_t(bits / 8 * channels));
+    pull(o.card.data(), o.card.size());
+    o.pull = pull;
+    o.rate = rate;
+    o.bits = bits;
+    o.channels = channels;
+    toSpeakerSamples(o, frames);
+    o.crossfade.start(o.speakerSamples.data(), frames);
 }
 
 void soundOutputClose() {

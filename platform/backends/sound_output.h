@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/pc/platform.h"
 
@@ -22,6 +23,12 @@ void soundOutputStop();
 // rollback (heard false) plays the card as ever, so the mixer and its interrupt go on as they did,
 // but its samples go nowhere: the speakers and GRUBO_WAV get each tick once.
 void soundOutputCatchUp(bool heard = true);
+
+// Online, the state is about to go back to an earlier tick: the card is asked for the first
+// milliseconds of the next tick as the ticks guessed would have them, so that the speakers go over
+// from those to the restored mixer's (see Crossfade). The state goes back whole after it, the
+// card's and the mixer's with the rest; GRUBO_WAV never hears of it.
+void soundOutputRollingBack();
 
 // The end of the program: the WAV files are completed.
 void soundOutputClose();
@@ -49,6 +56,27 @@ private:
     int volume_ = defaultVolume;
     int32_t gain_ = 0;        // 1 << gainShift is unity
     int32_t envelope_ = 65536;  // the limiter's gain, 65536 is unity
+};
+
+// After a rollback the speakers go over from the samples they were about to play, as the ticks
+// guessed had them, to those of the restored mixer, a little more of the new each sample, so a
+// sound the rollback undid fades out in a few milliseconds instead of stopping on a click.
+class Crossfade {
+public:
+    static constexpr int milliseconds = 4;
+    static size_t length(uint32_t rate) { return size_t(rate) * milliseconds / 1000; }
+
+    // The samples the speakers would have gone on with; the crossfade is as long as they are.
+    void start(const int16_t* from, size_t count);
+    bool pending() const { return done_ < from_.size(); }
+    // The next samples of the restored mixer, changed in place; after the crossfade they pass as
+    // they are.
+    void apply(int16_t* samples, size_t count);
+    void cancel() { done_ = from_.size(); }
+
+private:
+    std::vector<int16_t> from_;
+    size_t done_ = 0;
 };
 
 }  // namespace platform::detail

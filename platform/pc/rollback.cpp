@@ -120,6 +120,7 @@ bool onlineTickPoint() {
         fprintf(stderr, "Out of sync with the other player: no state kept of tick %llu\n", (unsigned long long)from);
         exitProgram(1);
     }
+    soundOutputRollingBack();
     r.ring[back].restore();
     r.rerunning = true;
     r.rerunTo = t;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -98,41 +99,11 @@ std::string roundLog(int round, int type, uint64_t frames, bool resumed) {
     return line;
 }
 
-std::string playShard(int shard) {
-    std::string log;
-    soak::Dice dice(uint64_t(1000 + shard));
-    const std::vector<std::string> arenaFiles = soak::writeArenaFiles(dice, shard);
-    for (int round = 0; round < roundsPerShard; ++round) {
-        const int type = round % 4;
-        soak::randomOptions(dice, type, arenaFiles);
-        soak::startNewGame();
-        pictures = Hash{};
-        log += roundLog(round, type, soak::playRound(roundFrames, false, hashPicture), false);
-        if (!gameOver && dice.chance(3)) {
-            soak::startResumedRound();
-            pictures = Hash{};
-            log += roundLog(round, type, soak::playRound(resumedFrames, true, hashPicture), true);
-        }
-    }
-    return log;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class SoakGate : public ::testing::TestWithParam<int> {};
-
-// The first rounds of shard 0 with every tick of a round's play rolled back N ticks and run
-// again (GRUBO_ROLLBACK_TEST=N), as the soak plays them. Frames run again pass through this loop
-// too, so it keeps nothing of its own across a frame: it counts frames by the round's frame
-// counter, presses Esc by the round's state, and keeps the picture of each frame it hashes (a
-// frame run again replaces it) to hash them in order at the end.
-constexpr int rolledBackRounds = 2;
-
+// A whole shard with every tick of a round's play rolled back N ticks and run again
+// (GRUBO_ROLLBACK_TEST=N), as the soak plays them. Frames run again pass through this loop too, so
+// it keeps nothing of its own across a frame: it counts frames by the round's frame counter,
+// presses Esc by the round's state, and keeps the picture of each frame it hashes (a frame run
+// again replaces it) to hash them in order at the end.
 uint64_t playRoundRolledBack(uint64_t maxFrames, bool resumed) {
     const uint16_t firstFrame = frameCounter;
     std::map<uint64_t, std::vector<uint8_t>> shown;
@@ -163,30 +134,47 @@ uint64_t playRoundRolledBack(uint64_t maxFrames, bool resumed) {
     return frames;
 }
 
-class RolledBackSoakGate : public ::testing::TestWithParam<int> {};
+uint64_t playRound(uint64_t maxFrames, bool resumed, bool rolledBack) {
+    return rolledBack ? playRoundRolledBack(maxFrames, resumed) : soak::playRound(maxFrames, resumed, hashPicture);
+}
 
-}  // namespace
+std::string playShard(int shard, bool rolledBack) {
+    std::string log;
+    soak::Dice dice(uint64_t(1000 + shard));
+    const std::vector<std::string> arenaFiles = soak::writeArenaFiles(dice, shard);
+    for (int round = 0; round < roundsPerShard; ++round) {
+        const int type = round % 4;
+        soak::randomOptions(dice, type, arenaFiles);
+        soak::startNewGame();
+        pictures = Hash{};
+        log += roundLog(round, type, playRound(roundFrames, false, rolledBack), false);
+        if (!gameOver && dice.chance(3)) {
+            soak::startResumedRound();
+            pictures = Hash{};
+            log += roundLog(round, type, playRound(resumedFrames, true, rolledBack), true);
+        }
+    }
+    return log;
+}
 
-TEST_P(SoakGate, PlaysTheRecordedRounds) {
-    const int shard = GetParam();
-    ScratchDirectory scratch("soak-gate-" + std::to_string(shard));
-    for (const char* bank : {"grubo.chr", "GRUBO.SND"})
-        fs::create_symlink(fs::path(GRUBO_BINARY_DIR) / "data" / bank, scratch.path() / bank);
-    soak::startGame("grubo.chr", true);
-    checkPoolIndexesEveryFrame = true;
-    ASSERT_NE(soundEnabled, 0) << "the sound bank was not found: sound changes the game's draws";
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
-    const std::string log = playShard(shard);
+std::string shardName(int shard) {
     char name[32];
     std::snprintf(name, sizeof name, "shard_%02d.txt", shard);
-    if (getenv("GRUBO_RECORD_GATE")) {
-        fs::create_directories(hashDir);
-        std::ofstream(hashDir / name, std::ios::binary) << log;
-        GTEST_SKIP() << "recorded " << (hashDir / name);
-    }
+    return name;
+}
+
+// Line by line, so a failure names the first round that went another way.
+void expectRecordedLog(const std::string& log, int shard) {
+    const std::string name = shardName(shard);
     const std::string expected = readFile(hashDir / name);
     ASSERT_FALSE(expected.empty()) << "no recorded hashes in " << (hashDir / name);
-    // Line by line, so a failure names the first round that went another way.
     std::istringstream got(log), want(expected);
     std::string g, w;
     int line = 0;
@@ -198,33 +186,46 @@ TEST_P(SoakGate, PlaysTheRecordedRounds) {
     EXPECT_FALSE(std::getline(got, g)) << "more rounds than recorded: " << g;
 }
 
+void startShard(const std::string& scratchName, std::optional<ScratchDirectory>& scratch) {
+    scratch.emplace(scratchName);
+    for (const char* bank : {"grubo.chr", "GRUBO.SND"})
+        fs::create_symlink(fs::path(GRUBO_BINARY_DIR) / "data" / bank, scratch->path() / bank);
+    soak::startGame("grubo.chr", true);
+    checkPoolIndexesEveryFrame = true;
+}
+
+class SoakGate : public ::testing::TestWithParam<int> {};
+
+// The rolled-back runs play the shard with the fewest frames: at a depth of 15 every tick is run
+// sixteen times.
+constexpr int rolledBackShard = 9;
+class RolledBackSoakGate : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(SoakGate, PlaysTheRecordedRounds) {
+    const int shard = GetParam();
+    std::optional<ScratchDirectory> scratch;
+    startShard("soak-gate-" + std::to_string(shard), scratch);
+    ASSERT_NE(soundEnabled, 0) << "the sound bank was not found: sound changes the game's draws";
+
+    const std::string log = playShard(shard, false);
+    if (getenv("GRUBO_RECORD_GATE")) {
+        fs::create_directories(hashDir);
+        std::ofstream(hashDir / shardName(shard), std::ios::binary) << log;
+        GTEST_SKIP() << "recorded " << (hashDir / shardName(shard));
+    }
+    expectRecordedLog(log, shard);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shards, SoakGate, ::testing::Range(0, shardCount));
 
 TEST_P(RolledBackSoakGate, PlaysTheRecordedRounds) {
     setenv("GRUBO_ROLLBACK_TEST", std::to_string(GetParam()).c_str(), 1);
-    ScratchDirectory scratch("soak-gate-rolled-back-" + std::to_string(GetParam()));
-    for (const char* bank : {"grubo.chr", "GRUBO.SND"})
-        fs::create_symlink(fs::path(GRUBO_BINARY_DIR) / "data" / bank, scratch.path() / bank);
-    soak::startGame("grubo.chr", true);
-    checkPoolIndexesEveryFrame = true;
-    std::istringstream want(readFile(hashDir / "shard_00.txt"));
-    soak::Dice dice(1000);
-    const std::vector<std::string> arenaFiles = soak::writeArenaFiles(dice, 0);
-    std::string w;
-    for (int round = 0; round < rolledBackRounds; ++round) {
-        const int type = round % 4;
-        soak::randomOptions(dice, type, arenaFiles);
-        soak::startNewGame();
-        pictures = Hash{};
-        ASSERT_TRUE(std::getline(want, w));
-        ASSERT_EQ(roundLog(round, type, playRoundRolledBack(roundFrames, false), false), w + "\n");
-        if (!gameOver && dice.chance(3)) {
-            soak::startResumedRound();
-            pictures = Hash{};
-            ASSERT_TRUE(std::getline(want, w));
-            ASSERT_EQ(roundLog(round, type, playRoundRolledBack(resumedFrames, true), true), w + "\n");
-        }
-    }
+    std::optional<ScratchDirectory> scratch;
+    startShard("soak-gate-rolled-back-" + std::to_string(GetParam()), scratch);
+    ASSERT_NE(soundEnabled, 0) << "the sound bank was not found: sound changes the game's draws";
+    expectRecordedLog(playShard(rolledBackShard, true), rolledBackShard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, RolledBackSoakGate, ::testing::Values(1, 7, 15));

@@ -17,6 +17,12 @@ std::vector<int16_t> square(size_t count, int16_t level, size_t period = 50) {
     return s;
 }
 
+std::vector<int16_t> cosine(size_t count, double level, double period) {
+    std::vector<int16_t> s(count);
+    for (size_t i = 0; i < count; ++i) s[i] = int16_t(std::lround(level * std::cos(2 * M_PI * double(i) / period)));
+    return s;
+}
+
 int peak(const std::vector<int16_t>& s, size_t from = 0) {
     int p = 0;
     for (size_t i = from; i < s.size(); ++i) p = std::max(p, std::abs(int(s[i])));
@@ -72,4 +78,55 @@ TEST(Speaker, LetsGoAgainAfterALoudBurst) {
     s.process(quiet.data(), after.data(), quiet.size());
     Speaker().process(quiet.data(), fresh.data(), quiet.size());
     EXPECT_NEAR(peak(after), peak(fresh), peak(fresh) / 100 + 1);
+}
+
+// After a rollback the speakers go from what they were playing to the restored mixer's: however
+// far apart the two are, no step at the seam or within the crossfade is larger than the two
+// signals' own steps and a crossfade's share of the gap, and after it the restored samples pass
+// as they are.
+TEST(Crossfade, AnUndoneSoundFadesInsteadOfJumping) {
+    using platform::detail::Crossfade;
+    const size_t length = Crossfade::length(22050);
+    ASSERT_GE(length, size_t(22050 * 3 / 1000));
+    const struct {
+        const char* name;
+        std::vector<int16_t> was, restored;
+    } cases[] = {
+        {"a loud sound undone into silence", square(400, 30000, 1000), std::vector<int16_t>(400, 0)},
+        {"silence into a sound the guess did not have", std::vector<int16_t>(400, 0), square(400, -32000, 1000)},
+        {"one tone into another", cosine(400, 20000, 100), cosine(400, -20000, 140)},
+    };
+    for (const auto& c : cases) {
+        auto signalStep = [length](const std::vector<int16_t>& s) {
+            int most = 0;
+            for (size_t i = 1; i <= length + 1; ++i) most = std::max(most, std::abs(s[i] - s[i - 1]));
+            return most;
+        };
+        int gap = 0;
+        for (size_t i = 0; i < length; ++i) gap = std::max(gap, std::abs(c.was[i + 1] - c.restored[i + 1]));
+        // The speakers played c.was[0]; the crossfade starts from what would have come next.
+        Crossfade fade;
+        fade.start(c.was.data() + 1, length);
+        std::vector<int16_t> heard(c.restored.begin() + 1, c.restored.end());
+        fade.apply(heard.data(), 100);
+        fade.apply(heard.data() + 100, heard.size() - 100);
+        EXPECT_FALSE(fade.pending()) << c.name;
+        heard.insert(heard.begin(), c.was[0]);
+        const int allowed = std::max(signalStep(c.was), signalStep(c.restored)) + gap / int(length + 1) + 1;
+        int jump = 0;
+        for (size_t i = 1; i <= length + 1; ++i) jump = std::max(jump, std::abs(heard[i] - heard[i - 1]));
+        EXPECT_LE(jump, allowed) << c.name;
+        // Without the crossfade the seam would jump by the whole gap.
+        EXPECT_GT(std::abs(c.restored[1] - c.was[0]), 10 * allowed) << c.name;
+        for (size_t i = length + 1; i < heard.size(); ++i) ASSERT_EQ(heard[i], c.restored[i]) << c.name << " " << i;
+    }
+    // Nothing started, or a crossfade cancelled: the samples pass as they are.
+    Crossfade idle;
+    auto tone = square(200, 12345, 10);
+    const auto before = tone;
+    idle.apply(tone.data(), tone.size());
+    idle.start(square(length, 30000).data(), length);
+    idle.cancel();
+    idle.apply(tone.data(), tone.size());
+    EXPECT_EQ(tone, before);
 }

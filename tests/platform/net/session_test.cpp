@@ -135,9 +135,9 @@ TEST(OnlineSession, ASlowLossyLineGivesTheSamePictures) {
     EXPECT_EQ(h.err().find("Out of sync"), std::string::npos);
     // The menus' delay was chosen from the round trip of about 100 ms: half of it is 4 ticks, and
     // the margin for the jitter a busy machine adds may make it 5 (the same on both sides: the
-    // host's choice holds); a round's play takes 2 whatever the round trip, and the keys of the
+    // host's choice holds); a round's play takes 1 whatever the round trip, and the keys of the
     // other side, 50 ms on their way, were guessed and put right by rollbacks on one side at least.
-    const std::regex delays("input delay 2 in rounds \\(([45]) in menus\\)");
+    const std::regex delays("input delay 1 in rounds \\(([45]) in menus\\)");
     std::smatch hostDelay, guestDelay;
     const std::string hostErr = h.err(), guestErr = g.err();
     ASSERT_TRUE(std::regex_search(hostErr, hostDelay, delays)) << hostErr;
