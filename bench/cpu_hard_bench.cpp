@@ -6,25 +6,15 @@
 // microseconds (goals: 50 and 1000).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <time.h>
 
 #include <algorithm>
 
+#include "bench/bench_game.h"
 #include "common/random.h"
 #include "game/worms/cpu_hard.h"
-#include "soak/round_driver.h"
 
 namespace {
-
-void startOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    if (chdir(GRUBO_BINARY_DIR "/data") != 0) return;
-    soak::startGame("grubo.chr", false);
-}
 
 // The thread's own processor time: a frame's cost without the time the machine gave to others
 // (on a shared machine a wall-clock worst frame is mostly someone else's).
@@ -45,7 +35,7 @@ void newGame(int game) {
 }
 
 void BM_HardCpuThinking(benchmark::State& state) {
-    startOnce();
+    bench::startGameOnce(false);
     int game = 0;
     newGame(game);
     double worst = 0, total = 0;

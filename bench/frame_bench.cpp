@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_game.h"
 #include "common/arena.h"
 #include "common/random.h"
 #include "common/sprite_bank.h"
@@ -73,22 +74,7 @@ struct BusyRound {
             w.hookY = 120 << 16;
             for (int s = 1; s <= slotCount; ++s) w.slotWeapon[s] = static_cast<uint16_t>(s + 10 * i);
         }
-        // Every slot of every pool busy, spread over both views.
-        for (int i = 0; i < shotSlots; ++i)
-            shots[i] = Shot{(100 + i % 300) << 16, (80 + i % 110) << 16, 3000, -2000,
-                            static_cast<uint8_t>((i % weaponCount + 1) | (i & 1 ? ownerBit : 0)),
-                            static_cast<uint8_t>(i % 4), 500};
-        for (int i = 0; i < fragmentSlots; ++i)
-            fragments[i] = Fragment{(90 + i % 320) << 16, (70 + i % 120) << 16, -2000, 1000, 300,
-                                    static_cast<uint8_t>(i % fragmentKindCount + 1), static_cast<uint8_t>(i % 3)};
-        for (int i = 0; i < bloodDropSlots; ++i)
-            bloodDrops[i] = BloodDrop{80, (120 + i % 260) << 16, (60 + i % 130) << 16, 1000, 500};
-        for (int i = 0; i < explosionSlots; ++i)
-            explosions[i] = Explosion{static_cast<int16_t>(100 + i % 300), static_cast<int16_t>(60 + i % 130),
-                                      static_cast<uint8_t>(i % explosionKindCount + 1), 0, 10};
-        for (int i = 1; i <= bonusSlots; ++i)
-            bonuses[i] = Bonus{static_cast<int16_t>(120 + 3 * i), (150 + i % 40) << 16, 0, 1000,
-                               static_cast<uint8_t>(i % 2 + 1), static_cast<uint8_t>(i % weaponCount + 1)};
+        bench::fillEveryPool();
         save();
     }
 

@@ -6,11 +6,9 @@
 // the headless retrace.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include "game/weapons/pool_index.h"
 #include "platform/pc/round_state.h"
-#include "soak/round_driver.h"
+#include "bench/bench_game.h"
 
 namespace {
 
@@ -18,17 +16,9 @@ using platform::detail::RoundSnapshot;
 
 constexpr int deepest = 15;
 
-void startOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    if (chdir(GRUBO_BINARY_DIR "/data") != 0) return;
-    soak::startGame("grubo.chr", true);
-}
-
 // Two CPU players, 700 frames into a game: what a round usually holds.
 void typicalRound() {
-    startOnce();
+    bench::startGameOnce(true);
     options = defaultOptions;
     options.cpuControlled[0] = options.cpuControlled[1] = 1;
     soak::startNewGame();
@@ -49,21 +39,7 @@ void fullLoad() {
         w.hookX = (100 + 200 * i) << 16;
         w.hookY = 120 << 16;
     }
-    for (int i = 0; i < shotSlots; ++i)
-        shots[i] = Shot{(100 + i % 300) << 16, (80 + i % 110) << 16, 3000, -2000,
-                        static_cast<uint8_t>((i % weaponCount + 1) | (i & 1 ? ownerBit : 0)),
-                        static_cast<uint8_t>(i % 4), 500};
-    for (int i = 0; i < fragmentSlots; ++i)
-        fragments[i] = Fragment{(90 + i % 320) << 16, (70 + i % 120) << 16, -2000, 1000, 300,
-                                static_cast<uint8_t>(i % fragmentKindCount + 1), static_cast<uint8_t>(i % 3)};
-    for (int i = 0; i < bloodDropSlots; ++i)
-        bloodDrops[i] = BloodDrop{80, (120 + i % 260) << 16, (60 + i % 130) << 16, 1000, 500};
-    for (int i = 0; i < explosionSlots; ++i)
-        explosions[i] = Explosion{static_cast<int16_t>(100 + i % 300), static_cast<int16_t>(60 + i % 130),
-                                  static_cast<uint8_t>(i % explosionKindCount + 1), 0, 10};
-    for (int i = 1; i <= bonusSlots; ++i)
-        bonuses[i] = Bonus{static_cast<int16_t>(120 + 3 * i), (150 + i % 40) << 16, 0, 1000,
-                           static_cast<uint8_t>(i % 2 + 1), static_cast<uint8_t>(i % weaponCount + 1)};
+    bench::fillEveryPool();
     rebuildPoolIndexes();
 }
 

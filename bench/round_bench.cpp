@@ -5,23 +5,13 @@
 // percentage of the 14.3 ms of a 70 Hz frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 
-#include "soak/round_driver.h"
+#include "bench/bench_game.h"
 
 namespace {
 
 constexpr double frameMilliseconds = 1000.0 / 70.0;
-
-void startOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    if (chdir(GRUBO_BINARY_DIR "/data") != 0) return;
-    soak::startGame("grubo.chr", true);
-}
 
 void newGame() {
     options = defaultOptions;
@@ -30,7 +20,7 @@ void newGame() {
 }
 
 void BM_CpuRoundFrame(benchmark::State& state) {
-    startOnce();
+    bench::startGameOnce(true);
     newGame();
     uint64_t rounds = 0;
     std::chrono::duration<double> spent{0};

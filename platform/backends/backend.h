@@ -1,12 +1,15 @@
-// platform/backends: the window (sdl/) and headless (headless/) back ends, behind this interface
-// that the PC's parts call; a back end hands its input to the PC through the detail functions
-// below and never calls the game.
+// platform/backends: the window (sdl/), headless (headless/) and web page (web/) back ends,
+// behind this interface that the PC's parts call; a back end hands its input to the PC through
+// the detail functions below and never calls the game.
 //
 // What the two back ends (window and headless) provide to the common machine code. Everything
 // else of the machine (ports, interrupts, console, memory, files) is the same for both.
 #pragma once
 
+#include <sys/time.h>
+
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "platform/backends/pads.h"
@@ -63,6 +66,15 @@ public:
     // The next tick comes that much later than it would have.
     virtual void delayPacing(uint32_t microseconds) {}
 };
+
+// The host's own time of day, for the back ends that run on the real clock.
+inline TimeOfDay hostTimeOfDay() {
+    timeval tv;
+    gettimeofday(&tv, nullptr);
+    tm local;
+    localtime_r(&tv.tv_sec, &local);
+    return {uint8_t(local.tm_hour), uint8_t(local.tm_min), uint8_t(local.tm_sec), uint8_t(tv.tv_usec / 10000)};
+}
 
 Backend* makeHeadlessBackend();
 // The window showing a run whose input comes from GRUBO_SCRIPT; takes the window over.

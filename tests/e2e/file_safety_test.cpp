@@ -23,9 +23,6 @@ using e2e::writeFile;
 
 namespace {
 
-// "Press any key...", then Esc (to "Quit") and Enter in the main menu.
-const char* anyKey = "1 tap 57\n100 tap 1\n110 tap 28\n";
-
 std::string defaultBytes() { return std::string(reinterpret_cast<const char*>(&defaultOptions), sizeof(OptionSet)); }
 
 std::string setWithBonuses(uint8_t bonuses) {
@@ -66,7 +63,7 @@ TEST(FileSafety, AGruboOptNamingAPathOrAHiddenFileNamesNoSet) {
         SCOPED_TRACE(line);
         Scratch s("grubo-opt");
         writeFile(s / "grubo.opt", std::string(line) + "\r\n");
-        const auto r = s.run("grubo", anyKey);
+        const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(contains(r.err, "is not a plain file name; no set is named")) << r.err;
         EXPECT_EQ(readFile(s / "grubo.opt"), "GRUBO\r\n");
@@ -82,7 +79,7 @@ TEST(FileSafety, StaleTemporaryFilesOfEndedRunsAreRemovedAtStart) {
     for (const std::string& name : {stale, live, foreign}) writeFile(s / name, "half");
     for (const char* program : {"grubo", "grubolev"}) {
         writeFile(s / stale, "half");
-        const auto r = s.run(program, program == std::string("grubo") ? anyKey : "1 tap 1\n");
+        const auto r = s.run(program, program == std::string("grubo") ? e2e::pressAnyKeyAndQuit : "1 tap 1\n");
         ASSERT_EQ(r.exitCode, 0) << program << r.err;
         EXPECT_FALSE(fs::exists(s / stale)) << program;
         EXPECT_TRUE(fs::exists(s / live)) << program;
@@ -137,7 +134,7 @@ TEST(FileSafety, AFileThatCannotBeReadOrIsReadOnlyIsNeverReplaced) {
         RUN_AS_NOBODY(s, true);
         ASSERT_EQ(chown((s / c.file).c_str(), 0, 0), 0);  // root's, so its mode holds for nobody
         ASSERT_EQ(chmod((s / c.file).c_str(), c.mode), 0);
-        const auto r = s.run("grubo", anyKey);
+        const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit);
         EXPECT_EQ(r.exitCode, 101) << r.err;  // the options of the run are not saved: no success
         if (c.atStart) { EXPECT_TRUE(contains(r.err, c.atStart)) << r.err; }
         EXPECT_TRUE(contains(r.err, c.atSave)) << r.err;
@@ -150,7 +147,7 @@ TEST(FileSafety, ASoundCardOverAnotherDeviceIsNoCardAndTheKeysStillWork) {
     for (const char* base : {"A052", "A060", "A020", "A0A0", "A3C0", "A3D0", "A000"}) {
         SCOPED_TRACE(base);
         Scratch s("blaster");
-        const auto r = s.run("grubo", anyKey, {}, {{"BLASTER", std::string(base) + " I5 D1 H5 T6"}});
+        const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"BLASTER", std::string(base) + " I5 D1 H5 T6"}});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(contains(r.out, "Error initializing sound card")) << r.out;
         EXPECT_TRUE(contains(r.out, "Using no sound")) << r.out;
@@ -163,7 +160,7 @@ TEST(FileSafety, FilesThatNeverEndOrAreNotFilesDoNotHoldTheStart) {
     ASSERT_EQ(mkfifo((s / "grubo.opt").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", s / "names.dat");
     fs::create_directory(s / "GRUBO.dat");
-    const auto r = s.run("grubo", anyKey);
+    const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit);
     EXPECT_EQ(r.exitCode, 101) << r.err;  // Quit could not save the options
     for (const char* name : {"grubo.opt", "names.dat", "GRUBO.dat"})
         EXPECT_TRUE(contains(r.err, std::string(name) + " cannot be read (not a regular file)")) << r.err;
@@ -173,7 +170,7 @@ TEST(FileSafety, FilesThatNeverEndOrAreNotFilesDoNotHoldTheStart) {
     // One line of 16 MB: only the first 20 characters can become a name, read in one pass.
     Scratch t("long-line");
     writeFile(t / "names.dat", "Zelda" + std::string(16 << 20, 'x'));
-    const auto r2 = t.run("grubo", anyKey);
+    const auto r2 = t.run("grubo", e2e::pressAnyKeyAndQuit);
     EXPECT_EQ(r2.exitCode, 0) << r2.err;
 }
 
@@ -191,7 +188,7 @@ TEST(FileSafety, AWrongSettingEndsWithCode64) {
                           Case{"grubolev", "GRUBO_SCRIPT", "no-such-script.txt"}}) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.value);
         Scratch s("setting");
-        const auto r = s.run(c.program, anyKey, {}, {{c.name, c.value}});
+        const auto r = s.run(c.program, e2e::pressAnyKeyAndQuit, {}, {{c.name, c.value}});
         EXPECT_EQ(r.exitCode, 64) << r.err;
         EXPECT_TRUE(contains(r.err, std::string(c.name) + "=")) << r.err;
         EXPECT_TRUE(contains(r.err, std::string(c.value) + ": expected")) << r.err;
@@ -199,6 +196,6 @@ TEST(FileSafety, AWrongSettingEndsWithCode64) {
     }
     // Right values of the same settings start as before.
     Scratch s("setting-ok");
-    const auto r = s.run("grubo", anyKey, {}, {{"GRUBO_DSP", "3.02"}, {"GRUBO_XMS_KB", "15360"}, {"GRUBO_CONV_KB", "560"}});
+    const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"GRUBO_DSP", "3.02"}, {"GRUBO_XMS_KB", "15360"}, {"GRUBO_CONV_KB", "560"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }

@@ -12,16 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "Press any key...", then Esc to "Quit" and Enter: the options are saved.
-const char* quitAtOnce = "1 tap 57\n100 tap 1\n110 tap 28\n";
-
 bool holdsOptions(const fs::path& dir) { return fs::exists(dir / "GRUBO.dat") && fs::exists(dir / "grubo.opt"); }
 
 }  // namespace
 
 TEST(FilesDirectory, WithoutABankHereThePlayersFilesGoToTheDataHome) {
     Scratch withBanks("files-here");
-    const auto here = withBanks.run("grubo", quitAtOnce, {}, {{"XDG_DATA_HOME", (withBanks / "xdg").string()}});
+    const auto here = withBanks.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"XDG_DATA_HOME", (withBanks / "xdg").string()}});
     ASSERT_EQ(here.exitCode, 0) << here.err;
     EXPECT_TRUE(holdsOptions(withBanks.dir()));
     EXPECT_FALSE(fs::exists(withBanks / "xdg"));
@@ -29,7 +26,7 @@ TEST(FilesDirectory, WithoutABankHereThePlayersFilesGoToTheDataHome) {
 
     Scratch empty("files-home", false);
     const fs::path home = empty / "xdg" / "grubo";
-    const auto away = empty.run("grubo", quitAtOnce, {}, {{"XDG_DATA_HOME", (empty / "xdg").string()}});
+    const auto away = empty.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"XDG_DATA_HOME", (empty / "xdg").string()}});
     ASSERT_EQ(away.exitCode, 0) << away.err;
     EXPECT_TRUE(holdsOptions(home));
     EXPECT_FALSE(fs::exists(empty / "GRUBO.dat"));
@@ -43,7 +40,7 @@ TEST(FilesDirectory, WithoutABankHereThePlayersFilesGoToTheDataHome) {
 
 TEST(FilesDirectory, WithoutXdgDataHomeItIsMadeUnderHome) {
     Scratch empty("files-nohome", false);
-    const auto r = empty.run("grubo", quitAtOnce, {}, {{"XDG_DATA_HOME", ""}, {"HOME", (empty / "me").string()}});
+    const auto r = empty.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"XDG_DATA_HOME", ""}, {"HOME", (empty / "me").string()}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(holdsOptions(empty / "me" / ".local" / "share" / "grubo"));
 }
@@ -77,7 +74,7 @@ TEST(FilesDirectory, AMissingBankSaysWhereItWasLookedForAndHowToGetIt) {
     Scratch empty("files-nobank", false);
     fs::create_directories(empty / "bin");
     fs::copy_file(fs::path(GRUBO_BINARY_DIR) / "grubo", empty / "bin" / "grubo");
-    const auto r = empty.run((empty / "bin" / "grubo").string(), quitAtOnce, {},
+    const auto r = empty.run((empty / "bin" / "grubo").string(), e2e::pressAnyKeyAndQuit, {},
                              {{"XDG_DATA_HOME", (empty / "xdg").string()}});
     EXPECT_EQ(r.exitCode, 2);
     for (const char* bank : {"grubo.chr", "GRUBO.SND"}) {

@@ -20,9 +20,6 @@ using e2e::writeFile;
 
 namespace {
 
-// "Press any key...", then Esc (to "Quit") and Enter in the main menu, with the menu's sounds.
-const char* anyKey = "1 tap 57\n100 tap 1\n110 tap 28\n";
-
 // A run that hangs is killed after 20 s; its code is then 137.
 constexpr int killed = 137;
 const char* const hangGuard = "timeout -s KILL 20";
@@ -63,7 +60,7 @@ TEST(OutputSafety, NoFileNamedInTheSettingsCanHoldTheProgram) {
         if (c.window) env = {{"GRUBO_HEADLESS", "0"}, {"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}};
         const bool shot = std::string(c.setting) == "shot", script = std::string(c.setting) == "GRUBO_SCRIPT";
         if (!shot) env[c.setting] = "fifo";
-        const Result r = s.run("grubo", std::string(anyKey) + (shot ? "5 shot fifo\n" : ""), {}, env);
+        const Result r = s.run("grubo", std::string(e2e::pressAnyKeyAndQuit) + (shot ? "5 shot fifo\n" : ""), {}, env);
         EXPECT_NE(r.exitCode, killed) << "held by the FIFO";
         EXPECT_EQ(r.exitCode, c.code) << r.err;
         EXPECT_EQ(count(r.err, c.says), 1u) << r.err;
@@ -127,7 +124,7 @@ TEST(OutputSafety, AFailedWriteOfAnOutputIsSaidOnceAndIsNoSuccess) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + "=" + c.file);
-        const Result r = s.run("grubo", anyKey, {}, {{c.setting, c.file}});
+        const Result r = s.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{c.setting, c.file}});
         EXPECT_EQ(r.exitCode, 101) << r.err;
         EXPECT_EQ(count(r.err, c.says), 1u) << r.err;
         if (c.file[0] != '/') {
@@ -136,7 +133,7 @@ TEST(OutputSafety, AFailedWriteOfAnOutputIsSaidOnceAndIsNoSuccess) {
         EXPECT_EQ(readFile(s / "GRUBO.dat").size(), 155u);  // the run went on to its Quit
     }
     // The same outputs with room written: a run that ends well is code 0.
-    const Result r = s.run("grubo", anyKey, {}, {{"GRUBO_RECORD", "rec.txt"}, {"GRUBO_WAV", "card.wav"}});
+    const Result r = s.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"GRUBO_RECORD", "rec.txt"}, {"GRUBO_WAV", "card.wav"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_GT(fs::file_size(s / "card.wav"), 1000u);
     EXPECT_TRUE(contains(readFile(s / "rec.txt"), " end\n"));
@@ -166,7 +163,7 @@ TEST(OutputSafety, NumbersAreReadWholeOrRefused) {
         SCOPED_TRACE(c.says);
         Scratch s("numbers");
         s.runner = hangGuard;
-        const Result r = s.run("grubo", anyKey, c.args, c.env);
+        const Result r = s.run("grubo", e2e::pressAnyKeyAndQuit, c.args, c.env);
         EXPECT_EQ(r.exitCode, 64) << r.err;
         EXPECT_TRUE(contains(r.err, c.says)) << r.err;
         EXPECT_FALSE(fs::exists(s / "GRUBO.dat"));
@@ -176,7 +173,7 @@ TEST(OutputSafety, NumbersAreReadWholeOrRefused) {
     std::string wav[2];
     for (int i = 0; i < 2; ++i) {
         const std::string volume = i == 0 ? "50" : std::string(21, '0') + "50";
-        const Result r = s.run("grubo", anyKey, {}, {{"GRUBO_VOLUME", volume}, {"GRUBO_SPEAKER", "speaker.wav"},
+        const Result r = s.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"GRUBO_VOLUME", volume}, {"GRUBO_SPEAKER", "speaker.wav"},
                                                      {"GRUBO_CONV_KB", std::string(30, '0') + "560"}});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         wav[i] = readFile(s / "speaker.wav");

@@ -18,9 +18,6 @@ using e2e::writeFile;
 
 namespace {
 
-// "Press any key...", then Esc (to "Quit") and Enter in the main menu.
-const char* anyKey = "1 tap 57\n100 tap 1\n110 tap 28\n";
-
 std::string setWithBonuses(uint8_t bonuses) {
     OptionSet set = defaultOptions;
     set.maxBonuses = bonuses;
@@ -33,13 +30,13 @@ TEST(PlayerFiles, ASetNamedBySlashOIsNeverLostToTheDefaults) {
     Scratch s("slash-o");
     writeFile(s / "GRUBO.dat", setWithBonuses(9));
     // Quit names QUIT in grubo.opt and keeps the live options in GRUBO.dat.
-    Result r = s.run("grubo", anyKey, {"/OQUIT"});
+    Result r = s.run("grubo", e2e::pressAnyKeyAndQuit, {"/OQUIT"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(readFile(s / "grubo.opt"), "QUIT\r\n");
     ASSERT_FALSE(fs::exists(s / "QUIT.dat"));
     // The next start finds no QUIT.dat: it says so and plays with GRUBO.dat, which its Quit keeps.
     for (int run = 0; run < 2; ++run) {
-        r = s.run("grubo", anyKey);
+        r = s.run("grubo", e2e::pressAnyKeyAndQuit);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(contains(r.err, "grubo.opt names the option set QUIT, which is not there: GRUBO.dat is loaded instead"))
             << r.err;
@@ -47,7 +44,7 @@ TEST(PlayerFiles, ASetNamedBySlashOIsNeverLostToTheDefaults) {
     }
     // A set that is there is loaded as ever, without a word.
     writeFile(s / "QUIT.dat", setWithBonuses(2));
-    r = s.run("grubo", anyKey);
+    r = s.run("grubo", e2e::pressAnyKeyAndQuit);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(contains(r.err, "which is not there")) << r.err;
     EXPECT_EQ(readFile(s / "GRUBO.dat"), setWithBonuses(2));
@@ -64,7 +61,7 @@ TEST(PlayerFiles, ASaveKeepsTheModeAndOwnerOfTheFileItReplaces) {
             ASSERT_EQ(chown((s / name).c_str(), e2e::nobody, e2e::nobody), 0);
         }
     }
-    const Result r = s.run("grubo", anyKey, {"/b200"});
+    const Result r = s.run("grubo", e2e::pressAnyKeyAndQuit, {"/b200"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* name : {"GRUBO.dat", "grubo.opt"}) {
         SCOPED_TRACE(name);
@@ -108,9 +105,9 @@ TEST(PlayerFiles, AFilesDirectoryThatCannotBeUsedStopsTheProgramBeforeItWrites) 
         if (std::string(c.what) == "too long") xdg = home / std::string(300, 'x');
         c.make(xdg);
         if (c.asNobody) e2e::asNobody(here, true);
-        writeFile(here / "input.txt", anyKey);
+        writeFile(here / "input.txt", e2e::pressAnyKeyAndQuit);
         const auto before = e2e::listing(here.dir());
-        const Result r = here.run("grubo", anyKey, {}, {{"XDG_DATA_HOME", xdg.string()}});
+        const Result r = here.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"XDG_DATA_HOME", xdg.string()}});
         EXPECT_EQ(r.exitCode, 1) << r.err;
         EXPECT_TRUE(contains(r.err, "grubo: cannot use " + (xdg / "grubo").string() + " for the player's files: " +
                                         c.says))

@@ -20,14 +20,11 @@ using e2e::writeFile;
 
 namespace {
 
-// "Press any key...", then Esc (to "Quit") and Enter in the main menu.
-const char* anyKey = "1 tap 57\n100 tap 1\n110 tap 28\n";
-
 // A recording of a short run that quits by itself, made in a directory with the banks.
 std::string recordQuit(const std::vector<std::string>& args = {}, const std::string& extraBank = "") {
     Scratch at("replay-safety-record");
     if (!extraBank.empty()) writeFile(at / "grubo.chr", readFile(at / "grubo.chr") + extraBank);
-    const Result r = at.run("grubo", anyKey, args, {{"GRUBO_RECORD", "rec.txt"}});
+    const Result r = at.run("grubo", e2e::pressAnyKeyAndQuit, args, {{"GRUBO_RECORD", "rec.txt"}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return readFile(at / "rec.txt");
 }
@@ -135,7 +132,7 @@ TEST(ReplaySafety, TheBanksComparedAreTheOnesTheReplayPlaysWith) {
 
     // A recording of the program's own banks plays there, with those banks, to the same pictures.
     Scratch at("replay-safety-banks");
-    const Result made = at.run("grubo", std::string(anyKey) + "5 shot start.png\n", {}, {{"GRUBO_RECORD", "rec.txt"}});
+    const Result made = at.run("grubo", std::string(e2e::pressAnyKeyAndQuit) + "5 shot start.png\n", {}, {{"GRUBO_RECORD", "rec.txt"}});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     r = p.replay(readFile(at / "rec.txt") + "5 shot start.png\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -158,7 +155,7 @@ TEST(ReplaySafety, ScratchDirectoriesNeverStay) {
             writeFile(tmp / d / "sub" / "GRUBO.dat", std::string(155, 'x'));
         }
         const Result r = replaying ? p.replay(recording)
-                                   : p.here.run("grubo", anyKey, {}, {{"XDG_DATA_HOME", p.home.dir().string()},
+                                   : p.here.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"XDG_DATA_HOME", p.home.dir().string()},
                                                                       {"TMPDIR", tmp.string()}});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_FALSE(fs::exists(tmp / dead));

@@ -10,7 +10,7 @@ TEST(RollbackTest, TakesADepthOfOneToFifteenTicks) {
     };
     for (const Case& c : {Case{"0", 64}, Case{"16", 64}, Case{"abc", 64}, Case{"-3", 64}, Case{"1", 0}, Case{"15", 0}, Case{"007", 0}}) {
         e2e::Scratch s(std::string("rollback-depth-") + c.value);
-        const auto r = s.run("grubo", "1 tap 57\n100 tap 1\n110 tap 28\n", {}, {{"GRUBO_ROLLBACK_TEST", c.value}});
+        const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"GRUBO_ROLLBACK_TEST", c.value}});
         EXPECT_EQ(r.exitCode, c.exitCode) << c.value << ": " << r.err;
         if (c.exitCode == 64) {
             EXPECT_NE(r.err.find("GRUBO_ROLLBACK_TEST="), std::string::npos) << c.value << ": " << r.err;

@@ -22,6 +22,10 @@ struct Result {
     std::string out, err;
 };
 
+// The shortest whole run of the game: "Press any key...", then Esc (to "Quit") and Enter in the
+// main menu.
+inline const char* const pressAnyKeyAndQuit = "1 tap 57\n100 tap 1\n110 tap 28\n";
+
 inline std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;

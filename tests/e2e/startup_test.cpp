@@ -12,16 +12,13 @@ using e2e::writeFile;
 
 namespace {
 
-// Tap a key at tick 1 for "Press any key...", then Esc (to "Quit") and Enter in the main menu.
-const char* anyKey = "1 tap 57\n100 tap 1\n110 tap 28\n";
-
 std::string defaultBytes() { return std::string(reinterpret_cast<const char*>(&defaultOptions), sizeof(OptionSet)); }
 
 }  // namespace
 
 TEST(Startup, PrintsItsLinesInOrderAndSavesTheOptionsAtQuit) {
     Scratch s("lines");
-    const auto r = s.run("grubo", anyKey);
+    const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const size_t title = r.out.find("My Grubo v1.3");
     const size_t loading = r.out.find("\n\nLoading & thinking...OK\n");
@@ -39,7 +36,7 @@ TEST(Startup, PrintsItsLinesInOrderAndSavesTheOptionsAtQuit) {
 
 TEST(Startup, TooLittleMemoryForTheArenaEndsCleanlyWithCodeZero) {
     Scratch s("memory");
-    const auto r = s.run("grubo", anyKey, {}, {{"GRUBO_CONV_KB", "300"}});
+    const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"GRUBO_CONV_KB", "300"}});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("\nNot enough free conventional memory!\n"), std::string::npos);
     // Nothing further happened: no loading, no key wait, no options written.
@@ -49,7 +46,7 @@ TEST(Startup, TooLittleMemoryForTheArenaEndsCleanlyWithCodeZero) {
 
 TEST(Startup, TooLittleMemoryForTheFixedBlocksStopsWithAnError) {
     Scratch s("tiny");
-    const auto r = s.run("grubo", anyKey, {}, {{"GRUBO_CONV_KB", "100"}});
+    const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit, {}, {{"GRUBO_CONV_KB", "100"}});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_FALSE(r.err.empty());
 }
@@ -62,7 +59,7 @@ TEST(Startup, AnOptionSetNamedInGruboOptIsLoadedAndSavedBack) {
     custom.playerName[0].set("Bob");
     writeFile(s / "grubo.opt", "foo\r\n");
     writeFile(s / "foo.dat", std::string(reinterpret_cast<const char*>(&custom), sizeof custom));
-    const auto r = s.run("grubo", anyKey);
+    const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // Quit saves the live set as GRUBO.dat and names the current set in grubo.opt.
     EXPECT_EQ(readFile(s / "GRUBO.dat"), std::string(reinterpret_cast<const char*>(&custom), sizeof custom));
@@ -79,7 +76,7 @@ TEST(Startup, AShortSetReplacesOnlyItsBytesAndAHugeOneOnlyTheRecord) {
     custom.keyBindings[1][0] = 21;
     const std::string bytes(reinterpret_cast<const char*>(&custom), sizeof custom);
     writeFile(s / "GRUBO.dat", bytes.substr(0, 100));
-    ASSERT_EQ(s.run("grubo", anyKey).exitCode, 0);
+    ASSERT_EQ(s.run("grubo", e2e::pressAnyKeyAndQuit).exitCode, 0);
     const std::string saved = readFile(s / "GRUBO.dat");
     ASSERT_EQ(saved.size(), 155u);
     EXPECT_EQ(saved.substr(0, 100), bytes.substr(0, 100));
@@ -87,31 +84,30 @@ TEST(Startup, AShortSetReplacesOnlyItsBytesAndAHugeOneOnlyTheRecord) {
 
     // Ten megabytes: only the record's 155 bytes are read.
     writeFile(s / "GRUBO.dat", bytes + std::string(10 << 20, '\x01'));
-    ASSERT_EQ(s.run("grubo", anyKey).exitCode, 0);
+    ASSERT_EQ(s.run("grubo", e2e::pressAnyKeyAndQuit).exitCode, 0);
     EXPECT_EQ(readFile(s / "GRUBO.dat"), bytes);
 }
 
 TEST(Startup, ANameDrawnFromNamesDatIsNotSaved) {
     Scratch s("names");
     writeFile(s / "names.dat", "Ann\nBea\nCyd\n\nDan\nEve\n");
-    ASSERT_EQ(s.run("grubo", anyKey).exitCode, 0);
+    ASSERT_EQ(s.run("grubo", e2e::pressAnyKeyAndQuit).exitCode, 0);
     EXPECT_EQ(readFile(s / "GRUBO.dat"), defaultBytes());
 }
 
 TEST(Startup, ADirectoryInThePlaceOfTheSetIsReportedAndLeftAlone) {
     Scratch s("ioerror");
     std::filesystem::create_directory(s / "GRUBO.dat");
-    const auto r = s.run("grubo", anyKey);
+    const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit);
     EXPECT_EQ(r.exitCode, 101);  // Quit's save was skipped: the run's options are lost
     EXPECT_NE(r.err.find("GRUBO.dat cannot be read"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("GRUBO.dat not saved"), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::is_directory(s / "GRUBO.dat"));
 }
 
-
 TEST(Startup, TheSameScriptGivesTheSameRunAndARecordingReplaysIt) {
     Scratch s("replay");
-    const auto first = s.run("grubo", anyKey, {"/1Zed"}, {{"GRUBO_RECORD", "rec.txt"}});
+    const auto first = s.run("grubo", e2e::pressAnyKeyAndQuit, {"/1Zed"}, {{"GRUBO_RECORD", "rec.txt"}});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const std::string saved = readFile(s / "GRUBO.dat");
     const std::string recorded = readFile(s / "rec.txt");

@@ -12,8 +12,6 @@ using e2e::Scratch;
 
 namespace {
 
-const char* startAndQuit = "1 tap 57\n100 tap 1\n110 tap 28\n";
-
 OptionSet savedSet(const Scratch& s) {
     OptionSet o{};
     const std::string bytes = readFile(s / "GRUBO.dat");
@@ -43,7 +41,7 @@ TEST(Switches, OverrideTheSavedOptions) {
     };
     for (const auto& c : cases) {
         Scratch s("switch");
-        const auto r = s.run("grubo", startAndQuit, c.args);
+        const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit, c.args);
         ASSERT_EQ(r.exitCode, 0) << c.what << ": " << r.err;
         EXPECT_TRUE(c.holds(savedSet(s))) << c.what;
     }
@@ -54,7 +52,7 @@ TEST(Switches, APlayerNameOnTheCommandLineBeatsTheSet) {
     OptionSet set = defaultOptions;
     set.playerName[0].set("Alice");
     e2e::writeFile(s / "GRUBO.dat", std::string(reinterpret_cast<const char*>(&set), sizeof set));
-    ASSERT_EQ(s.run("grubo", startAndQuit, {"/1Bob"}).exitCode, 0);
+    ASSERT_EQ(s.run("grubo", e2e::pressAnyKeyAndQuit, {"/1Bob"}).exitCode, 0);
     EXPECT_EQ(savedSet(s).playerName[0].str(), "Bob");
 }
 
@@ -62,14 +60,14 @@ TEST(Switches, TheArenaSwitchNamesAnArenaThatExistsOrFallsBackToRandom) {
     {
         Scratch s("cave");
         e2e::writeFile(s / "CAVE.lev", std::string(176400, '\x0C'));
-        ASSERT_EQ(s.run("grubo", startAndQuit, {"/Lcave"}).exitCode, 0);
+        ASSERT_EQ(s.run("grubo", e2e::pressAnyKeyAndQuit, {"/Lcave"}).exitCode, 0);
         const OptionSet o = savedSet(s);
         EXPECT_EQ(o.arenaName.str(), "CAVE");
         EXPECT_EQ(o.randomArena, 0);
     }
     {
         Scratch s("nocave");
-        const auto r = s.run("grubo", startAndQuit, {"/Lcave"});
+        const auto r = s.run("grubo", e2e::pressAnyKeyAndQuit, {"/Lcave"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         // Without the file an arena is generated and the name is forgotten.
         EXPECT_EQ(savedSet(s).arenaName.str(), "");
@@ -79,6 +77,6 @@ TEST(Switches, TheArenaSwitchNamesAnArenaThatExistsOrFallsBackToRandom) {
 
 TEST(Switches, TheSetSwitchNamesTheSetWrittenToGruboOpt) {
     Scratch s("set");
-    ASSERT_EQ(s.run("grubo", startAndQuit, {"/omine"}).exitCode, 0);
+    ASSERT_EQ(s.run("grubo", e2e::pressAnyKeyAndQuit, {"/omine"}).exitCode, 0);
     EXPECT_EQ(readFile(s / "grubo.opt"), "MINE\r\n");
 }

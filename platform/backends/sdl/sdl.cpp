@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <ctime>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -132,13 +130,7 @@ public:
         picture_.showIfDue();
     }
 
-    TimeOfDay timeOfDay() override {
-        timeval tv;
-        gettimeofday(&tv, nullptr);
-        tm local;
-        localtime_r(&tv.tv_sec, &local);
-        return {uint8_t(local.tm_hour), uint8_t(local.tm_min), uint8_t(local.tm_sec), uint8_t(tv.tv_usec / 10000)};
-    }
+    TimeOfDay timeOfDay() override { return hostTimeOfDay(); }
 
     void speakerStart(uint32_t rate) override { audio_.start(rate); }
     void speakerPlay(const int16_t* samples, size_t count) override { audio_.play(samples, count); }

@@ -8,9 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
-#include <sys/time.h>
 #include <vector>
 
 #include "platform/backends/backend.h"
@@ -107,13 +105,7 @@ public:
         }
     }
 
-    TimeOfDay timeOfDay() override {
-        timeval tv;
-        gettimeofday(&tv, nullptr);
-        tm local;
-        localtime_r(&tv.tv_sec, &local);
-        return {uint8_t(local.tm_hour), uint8_t(local.tm_min), uint8_t(local.tm_sec), uint8_t(tv.tv_usec / 10000)};
-    }
+    TimeOfDay timeOfDay() override { return hostTimeOfDay(); }
 
     void speakerStart(uint32_t rate) override { pageSpeakerStart(int(rate)); }
     void speakerPlay(const int16_t* samples, size_t count) override {

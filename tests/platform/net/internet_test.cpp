@@ -53,35 +53,7 @@ std::string script(bool host) {
     return s.str();
 }
 
-const char* const shots[] = {"select.png", "before.png", "after.png", "menu.png"};
 
-void expectSameShots(const Scratch& a, const Scratch& b) {
-    for (const char* shot : shots) {
-        const std::string x = readFile(a / shot), y = readFile(b / shot);
-        EXPECT_FALSE(x.empty()) << shot;
-        EXPECT_TRUE(x == y) << shot << " differs between " << a.dir() << " and " << b.dir();
-    }
-}
-
-// The line of the host's invitation to paste (empty if it does not come within the time).
-std::string invitationLine(const Side& host, int seconds = 10) {
-    for (int i = 0; i < seconds * 100; ++i) {
-        std::istringstream err(host.err());
-        for (std::string line; std::getline(err, line);)
-            if (line.rfind("grubo --join ", 0) == 0) return line;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return {};
-}
-
-// The words of a pasted line after the program's name, as a shell splits them.
-std::vector<std::string> pasted(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    if (!words.empty()) words.erase(words.begin());
-    return words;
-}
 
 TEST(Invitation, TheLinePastedAsItStandsJoinsTheSession) {
     Scratch host("inet-paste-host"), guest("inet-paste-guest");

@@ -2,8 +2,11 @@
 // address, each in its own scratch directory with its own script, as two people on two machines.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,5 +111,37 @@ private:
 };
 
 inline std::string joinArgument(const Side& host) { return "127.0.0.1:" + std::to_string(host.port()); }
+
+// The four pictures both sides of the tests' sessions shoot at the same ticks.
+inline const std::vector<std::string> sessionShots = {"select.png", "before.png", "after.png", "menu.png"};
+
+// Each of them is there and the same bytes on both sides.
+inline void expectSameShots(const Scratch& a, const Scratch& b) {
+    for (const std::string& shot : sessionShots) {
+        const std::string x = readFile(a / shot), y = readFile(b / shot);
+        EXPECT_FALSE(x.empty()) << shot;
+        EXPECT_TRUE(x == y) << shot << " differs between " << a.dir() << " and " << b.dir();
+    }
+}
+
+// The line of the host's invitation to paste (empty if it does not come within the time).
+inline std::string invitationLine(const Side& host, int seconds = 15) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        std::istringstream err(host.err());
+        for (std::string line; std::getline(err, line);)
+            if (line.rfind("grubo --join ", 0) == 0) return line;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+}
+
+// The words of a pasted line after the program's name, as a shell splits them.
+inline std::vector<std::string> pasted(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (!words.empty()) words.erase(words.begin());
+    return words;
+}
 
 }  // namespace net_test

@@ -145,23 +145,7 @@ private:
     pid_t daemonPid_ = -1;
 };
 
-std::string invitationLine(const Side& host, int seconds = 15) {
-    for (int i = 0; i < seconds * 100; ++i) {
-        std::istringstream err(host.err());
-        for (std::string line; std::getline(err, line);)
-            if (line.rfind("grubo --join ", 0) == 0) return line;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return {};
-}
 
-std::vector<std::string> pasted(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    words.erase(words.begin());
-    return words;
-}
 
 TEST(BehindARouter, TheHostMapsItsPortAndTheGuestOutsideJoinsThePublicAddress) {
     const struct {

@@ -48,7 +48,6 @@ std::string guestScript(bool moves) {
     return s.text;
 }
 
-const std::vector<std::string> shots = {"select.png", "before.png", "after.png", "menu.png"};
 
 // An arena of the host's (it travels to the guest) and files of the guest's own (they must stay
 // as they are).
@@ -63,13 +62,6 @@ std::string events(const std::string& recording) {
     return out;
 }
 
-void expectSameShots(const Scratch& host, const Scratch& guest) {
-    for (const std::string& shot : shots) {
-        const std::string h = readFile(host / shot), g = readFile(guest / shot);
-        EXPECT_FALSE(h.empty()) << shot;
-        EXPECT_TRUE(h == g) << shot << " differs between the two sides";
-    }
-}
 
 TEST(OnlineSession, AWholeSessionFromBothSides) {
     Scratch host("net-host"), guest("net-guest"), quietGuestHost("net-host2"), quietGuest("net-guest2");
