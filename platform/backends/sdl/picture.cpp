@@ -134,6 +134,12 @@ void SdlPicture::logTick(unsigned long long tick) {
     fprintf(frameLog_, "%lld tick %llu\n", static_cast<long long>(us), tick);
 }
 
+void SdlPicture::logKey(unsigned keyCode, bool down) {
+    if (!frameLog_) return;
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - logStart_).count();
+    fprintf(frameLog_, "%lld %s %u\n", static_cast<long long>(us), down ? "press" : "release", keyCode);
+}
+
 void SdlPicture::frameFinished(Clock::time_point nextFrame) {
     if (fastDisplay_) {
         present(false);
