@@ -100,6 +100,9 @@ void SdlPicture::open(const char* title) {
     const char* log = getenv("GRUBO_FRAME_LOG");
     std::string why;
     if (log && *log && !(frameLog_ = openOutputFile(log, why))) reportOutputFailure(log, "the frame log", why);
+    // A line at a time, so that a program watching the log (bench/press_latency.sh) reads each tick
+    // as it comes.
+    if (frameLog_) setvbuf(frameLog_, nullptr, _IOLBF, 0);
     logStart_ = Clock::now();
     if (fullScreen) toggleFullScreen();
     present(true);
