@@ -4,6 +4,7 @@
 # left and right in turn) PRESSES times and times each press to the first changed picture.
 #
 #   bench/press_latency.sh [BUILD_DIR] [PRESSES] [ROUNDS]
+#   KINDS="offline guest" NET_DELAY_MS=100 bench/press_latency.sh ...   (some kinds, another line)
 #
 # Each round plays, one after another, offline (one window, the person at it steering player 1),
 # online as the host and online as the guest (two programs on this machine, each in a window of
@@ -21,6 +22,7 @@ build=${1:-build}
 presses=${2:-60}
 rounds=${3:-1}
 delay=${NET_DELAY_MS:-50}
+kinds=${KINDS:-offline host guest}
 tool=$build/bench/press_latency
 [ -x "$tool" ] || { echo "no $tool (the build makes it when libxtst-dev is installed)" >&2; exit 1; }
 [ -x "$build/grubo" ] || { echo "no $build/grubo" >&2; exit 1; }
@@ -131,13 +133,17 @@ online() {  # folder side (host or guest)
 
 export GRUBO_NET_DELAY_MS=$delay GRUBO_PLAYERS=people SDL_AUDIODRIVER=dummy
 for r in $(seq "$rounds"); do
-  offline "$keep/offline.$r"
-  online "$keep/host.$r" host
-  online "$keep/guest.$r" guest
+  for kind in $kinds; do
+    case $kind in
+      offline) offline "$keep/offline.$r" ;;
+      host | guest) online "$keep/$kind.$r" $kind ;;
+      *) echo "no kind $kind (offline, host, guest)" >&2; exit 64 ;;
+    esac
+  done
 done
 
 # The figures of all the presses of each kind.
-for kind in offline host guest; do
+for kind in $kinds; do
   name=offline
   [ $kind = offline ] || name="online, $kind (round trip $((2 * delay)) ms)"
   missed=$(cat "$keep"/$kind.*/presses.txt | grep -c '^missed$')
