@@ -47,6 +47,10 @@ constexpr int aimSearchInterval = 2;
 constexpr int aimSearchSpread = 14;
 constexpr int forecastSteps = 400;
 constexpr int ropeThrowCooldown = 12;
+constexpr int ropeSlack = 8;
+constexpr int forwardLookCells = 16;
+constexpr int forwardRopeReach = 150;
+constexpr int forwardRopeSpread = 28;
 constexpr int ropePullFrames = 90;
 constexpr int hookFlightFrames = 25;
 // No real progress: the worm has not got 8 pixels from where it stood this many frames ago (its
@@ -96,6 +100,7 @@ struct Memory {
     int otherHealth;
     int fightPause;       // frames left of going on with the plan instead
     bool started;
+    bool ropeForward;  // the rope out was thrown ahead along the way, to swing there
 };
 
 uint8_t cellCost[mapCells];
@@ -504,12 +509,15 @@ void steerShot(int i, const Shot& shot, Keys& k) {
 // ---------------------------------------------------------------------------------------------
 // Getting about: walking, jumping, digging and the rope.
 
-// Throws the rope along direction a once the aim is there (turning and aiming until then).
-void throwRope(const Worm& w, int a, Keys& k) {
+// Throws the rope along direction a once the aim is there, or within slack directions of it
+// (turning and aiming until then): the aim turns a direction a frame at best, and a rope thrown a
+// little off catches as well.
+void throwRope(const Worm& w, int a, Keys& k, int slack = 0) {
     Keys aimKeys{};
     steerAim(w, a, aimKeys);
-    if (!aimKeys.held[actionAimUp] && !aimKeys.held[actionAimDown] && !aimKeys.held[actionMoveLeft] &&
-        !aimKeys.held[actionMoveRight]) {
+    const bool facing = !aimKeys.held[actionMoveLeft] && !aimKeys.held[actionMoveRight];
+    const bool aimed = (!aimKeys.held[actionAimUp] && !aimKeys.held[actionAimDown]) || std::abs(fixedInt(w.aim) - a) <= slack;
+    if (facing && aimed) {
         press(k, actionChange);
         press(k, actionJump);
     } else {
@@ -535,6 +543,72 @@ int openestDirection(const Worm& w, int towardX) {
     return best;
 }
 
+// The point farther down the distances from (x, y), lookCells cells on; false when the worm's cell
+// is not reached.
+bool farWaypoint(const Field& f, int x, int y, int lookCells, int& fx, int& fy) {
+    if (!f.valid) return false;
+    int cell = cellOf(x, y);
+    if (f.distance[cell] == unreached) return false;
+    for (int step = 0; step < lookCells; ++step) {
+        const int cx = cell % mapColumns, cy = cell / mapColumns;
+        int best = cell;
+        for (int ny = cy - 1; ny <= cy + 1; ++ny)
+            for (int nx = cx - 1; nx <= cx + 1; ++nx)
+                if (nx >= 0 && ny >= 0 && nx < mapColumns && ny < mapRows && f.distance[ny * mapColumns + nx] < f.distance[best])
+                    best = ny * mapColumns + nx;
+        if (best == cell) break;
+        cell = best;
+    }
+    fx = cellCentreX(cell), fy = cellCentreY(cell);
+    return true;
+}
+
+// Where a rope thrown along direction a from the worm would catch (a straight line: over the
+// reach worth swinging from, the hook's fall is a few pixels); false when nothing is in reach.
+bool ropeCatch(const Worm& w, int a, int reach, int& cx, int& cy) {
+    const DirectionVector& d = directionVectors[a & (directionCount - 1)];
+    for (int r = 6; r <= reach; r += 3) {
+        const int px = fixedInt(wrapAdd(w.x, wrapMul(d.x, r))), py = fixedInt(wrapAdd(w.y, wrapMul(d.y, r)));
+        if (solidAt(px, py)) {
+            cx = px, cy = py;
+            return r > 24;
+        }
+    }
+    return false;
+}
+
+// A long way on along open ground: the rope thrown up ahead, to catch on a ceiling or wall the way
+// goes past, pulls the worm along far faster than it walks (a walk on the ground makes under a
+// pixel a frame).
+bool forwardRopeThrow(const Worm& w, const Field& f, int& throwAt) {
+    const int x = wormPixelX(w), y = wormPixelY(w);
+    int fx, fy;
+    if (!farWaypoint(f, x, y, forwardLookCells, fx, fy)) return false;
+    const int fdx = fx - x, fdy = fy - y;
+    if (std::abs(fdx) < forwardRopeReach / 3 || fdy > std::abs(fdx)) return false;
+    int a = directionTo(fdx, fdy - std::abs(fdx));
+    if (a < straightUp - forwardRopeSpread) a = straightUp - forwardRopeSpread;
+    if (a > straightUp + forwardRopeSpread) a = straightUp + forwardRopeSpread;
+    int cx, cy;
+    if (!ropeCatch(w, a, forwardRopeReach, cx, cy)) return false;
+    if ((cx - x) * (fdx > 0 ? 1 : -1) < forwardRopeReach / 5 || cy > y - 10) return false;
+    throwAt = a;
+    return true;
+}
+
+// The way goes up from here: the direction to throw the rope toward it, if it would catch well
+// above.
+bool upwardThrow(const Worm& w, int dx, int dy, int& throwAt) {
+    if (dy > -6) return false;
+    int a = directionTo(dx, dy);
+    if (a < straightUp - 16) a = straightUp - 16;
+    if (a > straightUp + 16) a = straightUp + 16;
+    int cx, cy;
+    if (!ropeCatch(w, a, forwardRopeReach, cx, cy) || cy > wormPixelY(w) - 16) return false;
+    throwAt = a;
+    return true;
+}
+
 void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     const Worm& w = worms[i];
     const int x = wormPixelX(w), y = wormPixelY(w);
@@ -551,20 +625,41 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
         // A rope thrown to get loose pulls wherever it holds.
         const bool loosening = m.escapeLeft > 0 && m.escapeKind == ropeEscape;
         if (m.escapeLeft > 0) --m.escapeLeft;
-        const bool useful = (hy < y - 3 && dy < 6) || loosening ? distance(x, y, hx, hy) > 12 : false;
+        // A rope thrown ahead pulls while the hook is still ahead and above.
+        const bool ahead = m.ropeForward && (hx - x) * (dx >= 0 ? 1 : -1) > 6 && hy < y;
+        const bool useful = (hy < y - 3 && dy < 6) || loosening || ahead ? distance(x, y, hx, hy) > 12 : false;
+        int again = -1;
+        const bool climbing = !onFootAtLast && m.escapeLeft == 0 && upwardThrow(w, dx, dy, again);
         if (onFootAtLast || (w.ropeAnchored && (!useful || m.ropeFrames > ropePullFrames)) ||
             (!w.ropeAnchored && m.ropeFrames > hookFlightFrames)) {
+            // Hanging where the way goes on up: thrown again from there, rather than let go of
+            // and fallen back down.
+            if (climbing && w.ropeAnchored) {
+                throwRope(w, again, k, ropeSlack);
+                if (k.held[actionChange]) m.ropeFrames = 0, m.ropeForward = false;
+                return;
+            }
             press(k, actionJump);  // lets go
             m.ropeCooldown = ropeThrowCooldown;
             return;
         }
         if (w.ropeAnchored) {
+            if (climbing && (frameCounter & 1)) {
+                // The gun turned ready for the next throw (the aim keys turn the gun while
+                // Change is up).
+                Keys aimKeys{};
+                steerAim(w, again, aimKeys);
+                if (aimKeys.held[actionAimUp]) press(k, actionAimUp);
+                if (aimKeys.held[actionAimDown]) press(k, actionAimDown);
+                return;
+            }
             press(k, actionChange);
             press(k, actionAimUp);  // shorter: the rope pulls us up to the hook
         }
         return;
     }
     m.ropeFrames = 0;
+    m.ropeForward = false;
     if (m.ropeCooldown > 0) --m.ropeCooldown;
 
     const int ahead = terrainAhead(w, way);
@@ -573,8 +668,16 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
         int throwAt = way;
         if (throwAt < straightUp - 16) throwAt = straightUp - 16;
         if (throwAt > straightUp + 16) throwAt = straightUp + 16;
-        throwRope(w, throwAt, k);
+        throwRope(w, throwAt, k, ropeSlack);
         return;
+    }
+    if (m.escapeLeft == 0 && m.ropeCooldown == 0 && !onFootAtLast && w.blockedUp == 0) {
+        int throwAt;
+        if (forwardRopeThrow(w, m.field, throwAt)) {
+            throwRope(w, throwAt, k, ropeSlack);
+            if (k.held[actionChange]) m.ropeForward = true;
+            return;
+        }
     }
     // Held fast: the rope up and over to the side of the way, digging upward that way, or
     // backing off with a jump, in turn.
