@@ -627,7 +627,9 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
         if (m.escapeLeft > 0) --m.escapeLeft;
         // A rope thrown ahead pulls while the hook is still ahead and above.
         const bool ahead = m.ropeForward && (hx - x) * (dx >= 0 ? 1 : -1) > 6 && hy < y;
-        const bool useful = (hy < y - 3 && dy < 6) || loosening || ahead ? distance(x, y, hx, hy) > 12 : false;
+        // A hook off to the other side of the way swings the worm away from it.
+        const bool onTheWay = std::abs(hx - x) < 12 || (hx - x) * dx > 0;
+        const bool useful = ((hy < y - 3 && dy < 6 && onTheWay) || loosening || ahead) && distance(x, y, hx, hy) > 12;
         int again = -1;
         const bool climbing = !onFootAtLast && m.escapeLeft == 0 && upwardThrow(w, dx, dy, again);
         if (onFootAtLast || (w.ropeAnchored && (!useful || m.ropeFrames > ropePullFrames)) ||
