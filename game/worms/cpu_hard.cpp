@@ -631,7 +631,7 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
         const bool onTheWay = std::abs(hx - x) < 12 || (hx - x) * dx > 0;
         const bool useful = ((hy < y - 3 && dy < 6 && onTheWay) || loosening || ahead) && distance(x, y, hx, hy) > 12;
         int again = -1;
-        const bool climbing = m.bestAim < 0 && !onFootAtLast && m.escapeLeft == 0 && upwardThrow(w, dx, dy, again);
+        const bool climbing = !onFootAtLast && m.escapeLeft == 0 && upwardThrow(w, dx, dy, again);
         if (onFootAtLast || (w.ropeAnchored && (!useful || m.ropeFrames > ropePullFrames)) ||
             (!w.ropeAnchored && m.ropeFrames > hookFlightFrames)) {
             // Hanging where the way goes on up: thrown again from there, rather than let go of
@@ -975,7 +975,9 @@ void updateHardCpuPlayer(int i) {
         m.bestAim = -1;
     }
 
-    if (m.bestAim >= 0 && !w.ropeOut) {
+    // Hanging from its rope it fires as well as standing (the rope pulls on meanwhile); only a rope
+    // still in flight keeps it from fighting.
+    if (m.bestAim >= 0 && (!w.ropeOut || w.ropeAnchored)) {
         if (++m.fightFrames > fruitlessFight || m.stuckCount > standingFightFrames) {
             m.fightFrames = 0;
             m.fightPause = fightPauseFrames;
