@@ -221,15 +221,9 @@ void measureDistances(Field& f, int goalCell, const uint8_t* avoid) {
     f.valid = true;
 }
 
-// The point a few cells down the distances from (x, y), or the goal itself when the worm's cell is
-// not reached (shut in by rock, or the goal is).
-void nextWaypoint(const Field& f, int x, int y, int goalX, int goalY, int& wx, int& wy) {
-    int cell = cellOf(x, y);
-    if (!f.valid) {
-        wx = goalX, wy = goalY;
-        return;
-    }
-    for (int step = 0; step < lookAheadCells; ++step) {
+// The cell steps cells on down the distances from cell (fewer where they stop going down).
+int cellDownTheWay(const Field& f, int cell, int steps) {
+    for (int step = 0; step < steps; ++step) {
         const int cx = cell % mapColumns, cy = cell / mapColumns;
         int best = cell;
         uint16_t bestDistance = f.distance[cell];
@@ -242,6 +236,17 @@ void nextWaypoint(const Field& f, int x, int y, int goalX, int goalY, int& wx, i
         if (best == cell) break;
         cell = best;
     }
+    return cell;
+}
+
+// The point a few cells down the distances from (x, y), or the goal itself when the worm's cell is
+// not reached (shut in by rock, or the goal is).
+void nextWaypoint(const Field& f, int x, int y, int goalX, int goalY, int& wx, int& wy) {
+    if (!f.valid) {
+        wx = goalX, wy = goalY;
+        return;
+    }
+    const int cell = cellDownTheWay(f, cellOf(x, y), lookAheadCells);
     if (f.distance[cell] == unreached || cell == f.goalCell) {
         wx = goalX, wy = goalY;
         return;
@@ -543,28 +548,9 @@ int openestDirection(const Worm& w, int towardX) {
     return best;
 }
 
-// The point farther down the distances from (x, y), lookCells cells on; false when the worm's cell
-// is not reached.
-bool farWaypoint(const Field& f, int x, int y, int lookCells, int& fx, int& fy) {
-    if (!f.valid) return false;
-    int cell = cellOf(x, y);
-    if (f.distance[cell] == unreached) return false;
-    for (int step = 0; step < lookCells; ++step) {
-        const int cx = cell % mapColumns, cy = cell / mapColumns;
-        int best = cell;
-        for (int ny = cy - 1; ny <= cy + 1; ++ny)
-            for (int nx = cx - 1; nx <= cx + 1; ++nx)
-                if (nx >= 0 && ny >= 0 && nx < mapColumns && ny < mapRows && f.distance[ny * mapColumns + nx] < f.distance[best])
-                    best = ny * mapColumns + nx;
-        if (best == cell) break;
-        cell = best;
-    }
-    fx = cellCentreX(cell), fy = cellCentreY(cell);
-    return true;
-}
-
 // Where a rope thrown along direction a from the worm would catch (a straight line: over the
-// reach worth swinging from, the hook's fall is a few pixels); false when nothing is in reach.
+// reach worth swinging from, the hook's fall is a few pixels); false when nothing is in reach, or
+// it would catch too close to pull the worm anywhere.
 bool ropeCatch(const Worm& w, int a, int reach, int& cx, int& cy) {
     const DirectionVector& d = directionVectors[a & (directionCount - 1)];
     for (int r = 6; r <= reach; r += 3) {
@@ -582,13 +568,12 @@ bool ropeCatch(const Worm& w, int a, int reach, int& cx, int& cy) {
 // pixel a frame).
 bool forwardRopeThrow(const Worm& w, const Field& f, int& throwAt) {
     const int x = wormPixelX(w), y = wormPixelY(w);
-    int fx, fy;
-    if (!farWaypoint(f, x, y, forwardLookCells, fx, fy)) return false;
-    const int fdx = fx - x, fdy = fy - y;
+    if (!f.valid || f.distance[cellOf(x, y)] == unreached) return false;
+    const int far = cellDownTheWay(f, cellOf(x, y), forwardLookCells);
+    const int fdx = cellCentreX(far) - x, fdy = cellCentreY(far) - y;
     if (std::abs(fdx) < forwardRopeReach / 3 || fdy > std::abs(fdx)) return false;
-    int a = directionTo(fdx, fdy - std::abs(fdx));
-    if (a < straightUp - forwardRopeSpread) a = straightUp - forwardRopeSpread;
-    if (a > straightUp + forwardRopeSpread) a = straightUp + forwardRopeSpread;
+    // Aimed as far above the point as it lies ahead, within the spread either side of straight up.
+    const int a = std::clamp(directionTo(fdx, fdy - std::abs(fdx)), straightUp - forwardRopeSpread, straightUp + forwardRopeSpread);
     int cx, cy;
     if (!ropeCatch(w, a, forwardRopeReach, cx, cy)) return false;
     if ((cx - x) * (fdx > 0 ? 1 : -1) < forwardRopeReach / 5 || cy > y - 10) return false;
@@ -600,9 +585,7 @@ bool forwardRopeThrow(const Worm& w, const Field& f, int& throwAt) {
 // above.
 bool upwardThrow(const Worm& w, int dx, int dy, int& throwAt) {
     if (dy > -6) return false;
-    int a = directionTo(dx, dy);
-    if (a < straightUp - 16) a = straightUp - 16;
-    if (a > straightUp + 16) a = straightUp + 16;
+    const int a = std::clamp(directionTo(dx, dy), straightUp - 16, straightUp + 16);
     int cx, cy;
     if (!ropeCatch(w, a, forwardRopeReach, cx, cy) || cy > wormPixelY(w) - 16) return false;
     throwAt = a;
