@@ -592,6 +592,17 @@ bool upwardThrow(const Worm& w, int dx, int dy, int& throwAt) {
     return true;
 }
 
+// Direction a, or where rock lies along it close ahead (no dig takes it away), the nearest
+// direction within a quarter turn with dirt there to dig instead: a bump of rock the map's cells
+// are too coarse to show otherwise holds the worm against it for good.
+int aroundRock(const Worm& w, int a) {
+    if (terrainAhead(w, a) != 2) return a;
+    for (int turn = 8; turn <= 32; turn += 8)
+        for (const int b : {a - turn, a + turn})
+            if (b >= 1 && b < directionCount && terrainAhead(w, b) == 1) return b;
+    return a;
+}
+
 void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     const Worm& w = worms[i];
     const int x = wormPixelX(w), y = wormPixelY(w);
@@ -647,7 +658,9 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     m.ropeForward = false;
     if (m.ropeCooldown > 0) --m.ropeCooldown;
 
-    const int ahead = terrainAhead(w, way);
+    // Rock close ahead along the way: dug round where dirt lies beside it.
+    const int digWay = aroundRock(w, way);
+    const int ahead = terrainAhead(w, digWay);
     // Far above: throw the rope that way, if the way is open.
     if (dy < -10 && std::abs(dx) < 3 * -dy && ahead == 0 && m.ropeCooldown == 0 && w.blockedUp == 0 && !onFootAtLast) {
         int throwAt = way;
@@ -681,7 +694,7 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
             // Once every way has failed, it digs toward the way itself and jumps into the hole
             // (dirt out of reach of the dig from the floor); sooner, a jump would only throw the
             // dig off where it works.
-            steerAim(w, onFootAtLast ? way : upAndOver, k);
+            steerAim(w, aroundRock(w, onFootAtLast ? way : upAndOver), k);
             if (!k.held[actionMoveLeft] && !k.held[actionMoveRight] && (frameCounter & 1)) {
                 press(k, actionMoveLeft);
                 press(k, actionMoveRight);
@@ -698,17 +711,18 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     if (ahead == 1) {
         // Dirt in the way: aim along it and dig, stepping into the tunnel between digs.
         Keys aimKeys{};
-        steerAim(w, way, aimKeys);
+        steerAim(w, digWay, aimKeys);
         if (aimKeys.held[actionMoveLeft] || aimKeys.held[actionMoveRight]) {
             k = aimKeys;
             return;
         }
         k = aimKeys;
+        const bool left = digWay == way ? dx < 0 : digWay < straightUp;
         if (frameCounter & 1) {
             press(k, actionMoveLeft);
             press(k, actionMoveRight);
         } else {
-            press(k, dx < 0 ? actionMoveLeft : actionMoveRight);
+            press(k, left ? actionMoveLeft : actionMoveRight);
         }
         return;
     }
