@@ -65,6 +65,8 @@ constexpr int standingFightFrames = 420;
 constexpr int steerFrames = 160;
 constexpr int slotHysteresis = 8;
 constexpr int escapeFrames = 45;
+constexpr int wanderFrames = 90;
+constexpr int wedgedFrames = 40;
 // The rope up and over, digging up, backing off with a jump, the rope along the longest open line.
 constexpr int escapeKinds = 4;
 constexpr int ropeEscape = 3;
@@ -92,6 +94,8 @@ struct Memory {
     int ropeFrames;
     int ropeCooldown;
     int stuckX, stuckY, stuckCount;  // where it last made progress, and the frames since
+    int stillFrames;                 // the same frames, not started again by a try at getting loose
+    int wanderLeft, wanderX, wanderY;  // frames left of heading for an open point off the plan
     int steerCount;                  // frames its steered shot has flown
     int escapeLeft, escapeKind, escapes;
     int escapesHere;  // escapes tried since it last got anywhere
@@ -532,7 +536,7 @@ void throwRope(const Worm& w, int a, Keys& k, int slack = 0) {
 
 // The direction (never straight down) with the longest run of open pixels from the worm, on the
 // side of the way to go when two are as long: where a rope pulls a wedged worm out.
-int openestDirection(const Worm& w, int towardX) {
+int openestDirection(const Worm& w, int towardX, int* longestRun = nullptr) {
     int best = straightUp, bestRun = -1;
     for (int a = 8; a < directionCount; a += 8) {
         const DirectionVector& d = directionVectors[a];
@@ -545,6 +549,7 @@ int openestDirection(const Worm& w, int towardX) {
         const bool wanted = (a > straightUp) == (towardX >= 0);
         if (run * 2 + wanted > bestRun) bestRun = run * 2 + wanted, best = a;
     }
+    if (longestRun) *longestRun = bestRun / 2;
     return best;
 }
 
@@ -694,7 +699,10 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
             // Once every way has failed, it digs toward the way itself and jumps into the hole
             // (dirt out of reach of the dig from the floor); sooner, a jump would only throw the
             // dig off where it works.
-            steerAim(w, aroundRock(w, onFootAtLast ? way : upAndOver), k);
+            // Half the time level toward the way: a nub of dirt at its side holds it as fast as
+            // a ceiling.
+            const int level = dx >= 0 ? straightUp + 32 : straightUp - 32;
+            steerAim(w, aroundRock(w, onFootAtLast ? way : (m.escapeLeft & 16) ? level : upAndOver), k);
             if (!k.held[actionMoveLeft] && !k.held[actionMoveRight] && (frameCounter & 1)) {
                 press(k, actionMoveLeft);
                 press(k, actionMoveRight);
@@ -708,16 +716,21 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
             return;
         }
     }
-    if (ahead == 1) {
+    // Held at its side for a while with a ceiling too low to step up under: a nub of dirt closer
+    // than the look ahead reaches, dug away level.
+    const bool wedged = (dx < 0 ? w.blockedLeft : w.blockedRight) > 0 && w.blockedUp >= 2 && ahead != 1 &&
+                        m.stuckCount > wedgedFrames;
+    if (ahead == 1 || wedged) {
         // Dirt in the way: aim along it and dig, stepping into the tunnel between digs.
+        const int digAt = wedged ? (dx < 0 ? straightUp - 32 : straightUp + 32) : digWay;
         Keys aimKeys{};
-        steerAim(w, digWay, aimKeys);
+        steerAim(w, digAt, aimKeys);
         if (aimKeys.held[actionMoveLeft] || aimKeys.held[actionMoveRight]) {
             k = aimKeys;
             return;
         }
         k = aimKeys;
-        const bool left = digWay == way ? dx < 0 : digWay < straightUp;
+        const bool left = digAt == way || wedged ? dx < 0 : digAt < straightUp;
         if (frameCounter & 1) {
             press(k, actionMoveLeft);
             press(k, actionMoveRight);
@@ -889,7 +902,7 @@ void updateHardCpuPlayer(int i) {
     if (!w.alive) {
         // Fire asks for the respawn; pressing it on alternate frames reads as fresh presses.
         if (frameCounter & 1) press(k, actionFire);
-        m.stuckCount = 0;
+        m.stuckCount = m.stillFrames = m.wanderLeft = 0;
         m.stuckX = -1000;
         writeKeys(i, k);
         return;
@@ -909,9 +922,10 @@ void updateHardCpuPlayer(int i) {
 
     // Progress: getting 8 pixels from where it last stood, whatever it is doing.
     if (std::abs(x - m.stuckX) >= progressPixels || std::abs(y - m.stuckY) >= progressPixels) {
-        m.stuckX = x, m.stuckY = y, m.stuckCount = 0, m.escapesHere = 0;
+        m.stuckX = x, m.stuckY = y, m.stuckCount = m.stillFrames = 0, m.escapesHere = 0;
     } else {
         ++m.stuckCount;
+        ++m.stillFrames;
     }
 
     const int weapon = currentWeapon(w);
@@ -975,7 +989,7 @@ void updateHardCpuPlayer(int i) {
     // Hanging from its rope it fires as well as standing (the rope pulls on meanwhile); only a rope
     // still in flight keeps it from fighting.
     if (m.bestAim >= 0 && (!w.ropeOut || w.ropeAnchored)) {
-        if (++m.fightFrames > fruitlessFight || m.stuckCount > standingFightFrames) {
+        if (++m.fightFrames > fruitlessFight || m.stillFrames > standingFightFrames) {
             m.fightFrames = 0;
             m.fightPause = fightPauseFrames;
         }
@@ -990,6 +1004,11 @@ void updateHardCpuPlayer(int i) {
 
     int wx, wy;
     nextWaypoint(m.field, x, y, goal.x, goal.y, wx, wy);
+    if (m.wanderLeft > 0) {
+        --m.wanderLeft;
+        if (distance(x, y, m.wanderX, m.wanderY) < progressPixels) m.wanderLeft = 0;
+        wx = m.wanderX, wy = m.wanderY;
+    }
     // Held in one place for long: the walk and the dig do not get past what is there (bobbing on
     // the spot with its own jumps is no progress either).
     if (m.stuckCount > stuckFrames && m.escapeLeft == 0) {
@@ -1001,6 +1020,17 @@ void updateHardCpuPlayer(int i) {
         m.escapeLeft = escapeFrames;
         m.escapeKind = m.escapes++ % escapeKinds;
         ++m.escapesHere;
+        // Every way of getting loose tried, and the plan leads back into the same corner: every
+        // other try, off the plan to the far end of the longest open line from here, and the plan
+        // taken up again from there.
+        if (m.escapesHere > escapeKinds && m.escapesHere % 2 == 1) {
+            int run = 0;
+            const DirectionVector& d = directionVectors[openestDirection(w, wx - x, &run)];
+            m.escapeLeft = 0;
+            m.wanderLeft = wanderFrames;
+            m.wanderX = fixedInt(wrapAdd(w.x, wrapMul(d.x, run)));
+            m.wanderY = fixedInt(wrapAdd(w.y, wrapMul(d.y, run)));
+        }
     }
     moveToward(i, m, wx, wy, k);
     writeKeys(i, k);
