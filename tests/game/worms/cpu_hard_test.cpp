@@ -258,6 +258,29 @@ TEST_F(HardCpu, OnTheRopeItThrowsAgainUpAShaftAndLetsGoOfAHookOffItsWay) {
     }
 }
 
+TEST_F(HardCpu, HeldAtItsSideUnderALowCeilingItDigsTheNubAwayLevel) {
+    // Open air to the right, where the other worm is, level with it; a nub of dirt right above
+    // its head and at its right side holds it (as the game's probes report), closer than its look
+    // at the ground ahead reaches. It never gets anywhere here, so its time held fast runs.
+    for (int y = 0; y < arenaHeight; ++y)
+        for (int x = 0; x < arenaWidth; ++x) setArenaPixel(x, y, x < 97 || (y >= 95 && y <= 96 && x <= 101) ? dirtColour : openColour);
+    Worm& w = placeWorm(0, 100, 100, 1);
+    w.blockedUp = 3, w.blockedRight = 1, w.blockedDown = 3;
+    placeWorm(1, 300, 100, 0);
+    arm(0, gun);
+    w.loaded[1] = 0;
+    auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
+    int firstDig = -1;
+    for (int frame = 1; frame < 60 && firstDig < 0; ++frame) {
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        if (held(actionMoveLeft) && held(actionMoveRight)) firstDig = frame;
+    }
+    // Not at once (a step along a low tunnel is no reason to dig), but before its first try at
+    // getting loose.
+    EXPECT_GT(firstDig, 40);
+}
+
 TEST_F(HardCpu, ItFiresFromTheSlotOfItsBestLoadedWeapon) {
     struct Case {
         const char* what;
