@@ -47,6 +47,10 @@ constexpr int aimSearchInterval = 2;
 constexpr int aimSearchSpread = 14;
 constexpr int forecastSteps = 400;
 constexpr int ropeThrowCooldown = 12;
+constexpr int ropeSlack = 8;
+constexpr int forwardLookCells = 16;
+constexpr int forwardRopeReach = 150;
+constexpr int forwardRopeSpread = 28;
 constexpr int ropePullFrames = 90;
 constexpr int hookFlightFrames = 25;
 // No real progress: the worm has not got 8 pixels from where it stood this many frames ago (its
@@ -61,6 +65,8 @@ constexpr int standingFightFrames = 420;
 constexpr int steerFrames = 160;
 constexpr int slotHysteresis = 8;
 constexpr int escapeFrames = 45;
+constexpr int wanderFrames = 90;
+constexpr int wedgedFrames = 40;
 // The rope up and over, digging up, backing off with a jump, the rope along the longest open line.
 constexpr int escapeKinds = 4;
 constexpr int ropeEscape = 3;
@@ -88,6 +94,8 @@ struct Memory {
     int ropeFrames;
     int ropeCooldown;
     int stuckX, stuckY, stuckCount;  // where it last made progress, and the frames since
+    int stillFrames;                 // the same frames, not started again by a try at getting loose
+    int wanderLeft, wanderX, wanderY;  // frames left of heading for an open point off the plan
     int steerCount;                  // frames its steered shot has flown
     int escapeLeft, escapeKind, escapes;
     int escapesHere;  // escapes tried since it last got anywhere
@@ -96,6 +104,7 @@ struct Memory {
     int otherHealth;
     int fightPause;       // frames left of going on with the plan instead
     bool started;
+    bool ropeForward;  // the rope out was thrown ahead along the way, to swing there
 };
 
 uint8_t cellCost[mapCells];
@@ -216,15 +225,9 @@ void measureDistances(Field& f, int goalCell, const uint8_t* avoid) {
     f.valid = true;
 }
 
-// The point a few cells down the distances from (x, y), or the goal itself when the worm's cell is
-// not reached (shut in by rock, or the goal is).
-void nextWaypoint(const Field& f, int x, int y, int goalX, int goalY, int& wx, int& wy) {
-    int cell = cellOf(x, y);
-    if (!f.valid) {
-        wx = goalX, wy = goalY;
-        return;
-    }
-    for (int step = 0; step < lookAheadCells; ++step) {
+// The cell steps cells on down the distances from cell (fewer where they stop going down).
+int cellDownTheWay(const Field& f, int cell, int steps) {
+    for (int step = 0; step < steps; ++step) {
         const int cx = cell % mapColumns, cy = cell / mapColumns;
         int best = cell;
         uint16_t bestDistance = f.distance[cell];
@@ -237,6 +240,17 @@ void nextWaypoint(const Field& f, int x, int y, int goalX, int goalY, int& wx, i
         if (best == cell) break;
         cell = best;
     }
+    return cell;
+}
+
+// The point a few cells down the distances from (x, y), or the goal itself when the worm's cell is
+// not reached (shut in by rock, or the goal is).
+void nextWaypoint(const Field& f, int x, int y, int goalX, int goalY, int& wx, int& wy) {
+    if (!f.valid) {
+        wx = goalX, wy = goalY;
+        return;
+    }
+    const int cell = cellDownTheWay(f, cellOf(x, y), lookAheadCells);
     if (f.distance[cell] == unreached || cell == f.goalCell) {
         wx = goalX, wy = goalY;
         return;
@@ -504,12 +518,15 @@ void steerShot(int i, const Shot& shot, Keys& k) {
 // ---------------------------------------------------------------------------------------------
 // Getting about: walking, jumping, digging and the rope.
 
-// Throws the rope along direction a once the aim is there (turning and aiming until then).
-void throwRope(const Worm& w, int a, Keys& k) {
+// Throws the rope along direction a once the aim is there, or within slack directions of it
+// (turning and aiming until then): the aim turns a direction a frame at best, and a rope thrown a
+// little off catches as well.
+void throwRope(const Worm& w, int a, Keys& k, int slack = 0) {
     Keys aimKeys{};
     steerAim(w, a, aimKeys);
-    if (!aimKeys.held[actionAimUp] && !aimKeys.held[actionAimDown] && !aimKeys.held[actionMoveLeft] &&
-        !aimKeys.held[actionMoveRight]) {
+    const bool facing = !aimKeys.held[actionMoveLeft] && !aimKeys.held[actionMoveRight];
+    const bool aimed = (!aimKeys.held[actionAimUp] && !aimKeys.held[actionAimDown]) || std::abs(fixedInt(w.aim) - a) <= slack;
+    if (facing && aimed) {
         press(k, actionChange);
         press(k, actionJump);
     } else {
@@ -519,7 +536,7 @@ void throwRope(const Worm& w, int a, Keys& k) {
 
 // The direction (never straight down) with the longest run of open pixels from the worm, on the
 // side of the way to go when two are as long: where a rope pulls a wedged worm out.
-int openestDirection(const Worm& w, int towardX) {
+int openestDirection(const Worm& w, int towardX, int* longestRun = nullptr) {
     int best = straightUp, bestRun = -1;
     for (int a = 8; a < directionCount; a += 8) {
         const DirectionVector& d = directionVectors[a];
@@ -532,7 +549,63 @@ int openestDirection(const Worm& w, int towardX) {
         const bool wanted = (a > straightUp) == (towardX >= 0);
         if (run * 2 + wanted > bestRun) bestRun = run * 2 + wanted, best = a;
     }
+    if (longestRun) *longestRun = bestRun / 2;
     return best;
+}
+
+// Where a rope thrown along direction a from the worm would catch (a straight line: over the
+// reach worth swinging from, the hook's fall is a few pixels); false when nothing is in reach, or
+// it would catch too close to pull the worm anywhere.
+bool ropeCatch(const Worm& w, int a, int reach, int& cx, int& cy) {
+    const DirectionVector& d = directionVectors[a & (directionCount - 1)];
+    for (int r = 6; r <= reach; r += 3) {
+        const int px = fixedInt(wrapAdd(w.x, wrapMul(d.x, r))), py = fixedInt(wrapAdd(w.y, wrapMul(d.y, r)));
+        if (solidAt(px, py)) {
+            cx = px, cy = py;
+            return r > 24;
+        }
+    }
+    return false;
+}
+
+// A long way on along open ground: the rope thrown up ahead, to catch on a ceiling or wall the way
+// goes past, pulls the worm along far faster than it walks (a walk on the ground makes under a
+// pixel a frame).
+bool forwardRopeThrow(const Worm& w, const Field& f, int& throwAt) {
+    const int x = wormPixelX(w), y = wormPixelY(w);
+    if (!f.valid || f.distance[cellOf(x, y)] == unreached) return false;
+    const int far = cellDownTheWay(f, cellOf(x, y), forwardLookCells);
+    const int fdx = cellCentreX(far) - x, fdy = cellCentreY(far) - y;
+    if (std::abs(fdx) < forwardRopeReach / 3 || fdy > std::abs(fdx)) return false;
+    // Aimed as far above the point as it lies ahead, within the spread either side of straight up.
+    const int a = std::clamp(directionTo(fdx, fdy - std::abs(fdx)), straightUp - forwardRopeSpread, straightUp + forwardRopeSpread);
+    int cx, cy;
+    if (!ropeCatch(w, a, forwardRopeReach, cx, cy)) return false;
+    if ((cx - x) * (fdx > 0 ? 1 : -1) < forwardRopeReach / 5 || cy > y - 10) return false;
+    throwAt = a;
+    return true;
+}
+
+// The way goes up from here: the direction to throw the rope toward it, if it would catch well
+// above.
+bool upwardThrow(const Worm& w, int dx, int dy, int& throwAt) {
+    if (dy > -6) return false;
+    const int a = std::clamp(directionTo(dx, dy), straightUp - 16, straightUp + 16);
+    int cx, cy;
+    if (!ropeCatch(w, a, forwardRopeReach, cx, cy) || cy > wormPixelY(w) - 16) return false;
+    throwAt = a;
+    return true;
+}
+
+// Direction a, or where rock lies along it close ahead (no dig takes it away), the nearest
+// direction within a quarter turn with dirt there to dig instead: a bump of rock the map's cells
+// are too coarse to show otherwise holds the worm against it for good.
+int aroundRock(const Worm& w, int a) {
+    if (terrainAhead(w, a) != 2) return a;
+    for (int turn = 8; turn <= 32; turn += 8)
+        for (const int b : {a - turn, a + turn})
+            if (b >= 1 && b < directionCount && terrainAhead(w, b) == 1) return b;
+    return a;
 }
 
 void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
@@ -551,30 +624,63 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
         // A rope thrown to get loose pulls wherever it holds.
         const bool loosening = m.escapeLeft > 0 && m.escapeKind == ropeEscape;
         if (m.escapeLeft > 0) --m.escapeLeft;
-        const bool useful = (hy < y - 3 && dy < 6) || loosening ? distance(x, y, hx, hy) > 12 : false;
+        // A rope thrown ahead pulls while the hook is still ahead and above.
+        const bool ahead = m.ropeForward && (hx - x) * (dx >= 0 ? 1 : -1) > 6 && hy < y;
+        // A hook off to the other side of the way swings the worm away from it.
+        const bool onTheWay = std::abs(hx - x) < 12 || (hx - x) * dx > 0;
+        const bool useful = ((hy < y - 3 && dy < 6 && onTheWay) || loosening || ahead) && distance(x, y, hx, hy) > 12;
+        int again = -1;
+        const bool climbing = !onFootAtLast && m.escapeLeft == 0 && upwardThrow(w, dx, dy, again);
         if (onFootAtLast || (w.ropeAnchored && (!useful || m.ropeFrames > ropePullFrames)) ||
             (!w.ropeAnchored && m.ropeFrames > hookFlightFrames)) {
+            // Hanging where the way goes on up: thrown again from there, rather than let go of
+            // and fallen back down.
+            if (climbing && w.ropeAnchored) {
+                throwRope(w, again, k, ropeSlack);
+                if (k.held[actionChange]) m.ropeFrames = 0, m.ropeForward = false;
+                return;
+            }
             press(k, actionJump);  // lets go
             m.ropeCooldown = ropeThrowCooldown;
             return;
         }
         if (w.ropeAnchored) {
+            if (climbing && (frameCounter & 1)) {
+                // The gun turned ready for the next throw (the aim keys turn the gun while
+                // Change is up).
+                Keys aimKeys{};
+                steerAim(w, again, aimKeys);
+                if (aimKeys.held[actionAimUp]) press(k, actionAimUp);
+                if (aimKeys.held[actionAimDown]) press(k, actionAimDown);
+                return;
+            }
             press(k, actionChange);
             press(k, actionAimUp);  // shorter: the rope pulls us up to the hook
         }
         return;
     }
     m.ropeFrames = 0;
+    m.ropeForward = false;
     if (m.ropeCooldown > 0) --m.ropeCooldown;
 
-    const int ahead = terrainAhead(w, way);
+    // Rock close ahead along the way: dug round where dirt lies beside it.
+    const int digWay = aroundRock(w, way);
+    const int ahead = terrainAhead(w, digWay);
     // Far above: throw the rope that way, if the way is open.
     if (dy < -10 && std::abs(dx) < 3 * -dy && ahead == 0 && m.ropeCooldown == 0 && w.blockedUp == 0 && !onFootAtLast) {
         int throwAt = way;
         if (throwAt < straightUp - 16) throwAt = straightUp - 16;
         if (throwAt > straightUp + 16) throwAt = straightUp + 16;
-        throwRope(w, throwAt, k);
+        throwRope(w, throwAt, k, ropeSlack);
         return;
+    }
+    if (m.escapeLeft == 0 && m.ropeCooldown == 0 && !onFootAtLast && w.blockedUp == 0) {
+        int throwAt;
+        if (forwardRopeThrow(w, m.field, throwAt)) {
+            throwRope(w, throwAt, k, ropeSlack);
+            if (k.held[actionChange]) m.ropeForward = true;
+            return;
+        }
     }
     // Held fast: the rope up and over to the side of the way, digging upward that way, or
     // backing off with a jump, in turn.
@@ -593,7 +699,10 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
             // Once every way has failed, it digs toward the way itself and jumps into the hole
             // (dirt out of reach of the dig from the floor); sooner, a jump would only throw the
             // dig off where it works.
-            steerAim(w, onFootAtLast ? way : upAndOver, k);
+            // Half the time level toward the way: a nub of dirt at its side holds it as fast as
+            // a ceiling.
+            const int level = dx >= 0 ? straightUp + 32 : straightUp - 32;
+            steerAim(w, aroundRock(w, onFootAtLast ? way : (m.escapeLeft & 16) ? level : upAndOver), k);
             if (!k.held[actionMoveLeft] && !k.held[actionMoveRight] && (frameCounter & 1)) {
                 press(k, actionMoveLeft);
                 press(k, actionMoveRight);
@@ -607,20 +716,26 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
             return;
         }
     }
-    if (ahead == 1) {
+    // Held at its side for a while with a ceiling too low to step up under: a nub of dirt closer
+    // than the look ahead reaches, dug away level.
+    const bool wedged = (dx < 0 ? w.blockedLeft : w.blockedRight) > 0 && w.blockedUp >= 2 && ahead != 1 &&
+                        m.stuckCount > wedgedFrames;
+    if (ahead == 1 || wedged) {
         // Dirt in the way: aim along it and dig, stepping into the tunnel between digs.
+        const int digAt = wedged ? (dx < 0 ? straightUp - 32 : straightUp + 32) : digWay;
         Keys aimKeys{};
-        steerAim(w, way, aimKeys);
+        steerAim(w, digAt, aimKeys);
         if (aimKeys.held[actionMoveLeft] || aimKeys.held[actionMoveRight]) {
             k = aimKeys;
             return;
         }
         k = aimKeys;
+        const bool left = digAt == way || wedged ? dx < 0 : digAt < straightUp;
         if (frameCounter & 1) {
             press(k, actionMoveLeft);
             press(k, actionMoveRight);
         } else {
-            press(k, dx < 0 ? actionMoveLeft : actionMoveRight);
+            press(k, left ? actionMoveLeft : actionMoveRight);
         }
         return;
     }
@@ -787,7 +902,7 @@ void updateHardCpuPlayer(int i) {
     if (!w.alive) {
         // Fire asks for the respawn; pressing it on alternate frames reads as fresh presses.
         if (frameCounter & 1) press(k, actionFire);
-        m.stuckCount = 0;
+        m.stuckCount = m.stillFrames = m.wanderLeft = 0;
         m.stuckX = -1000;
         writeKeys(i, k);
         return;
@@ -807,9 +922,10 @@ void updateHardCpuPlayer(int i) {
 
     // Progress: getting 8 pixels from where it last stood, whatever it is doing.
     if (std::abs(x - m.stuckX) >= progressPixels || std::abs(y - m.stuckY) >= progressPixels) {
-        m.stuckX = x, m.stuckY = y, m.stuckCount = 0, m.escapesHere = 0;
+        m.stuckX = x, m.stuckY = y, m.stuckCount = m.stillFrames = 0, m.escapesHere = 0;
     } else {
         ++m.stuckCount;
+        ++m.stillFrames;
     }
 
     const int weapon = currentWeapon(w);
@@ -870,8 +986,10 @@ void updateHardCpuPlayer(int i) {
         m.bestAim = -1;
     }
 
-    if (m.bestAim >= 0 && !w.ropeOut) {
-        if (++m.fightFrames > fruitlessFight || m.stuckCount > standingFightFrames) {
+    // Hanging from its rope it fires as well as standing (the rope pulls on meanwhile); only a rope
+    // still in flight keeps it from fighting.
+    if (m.bestAim >= 0 && (!w.ropeOut || w.ropeAnchored)) {
+        if (++m.fightFrames > fruitlessFight || m.stillFrames > standingFightFrames) {
             m.fightFrames = 0;
             m.fightPause = fightPauseFrames;
         }
@@ -886,6 +1004,11 @@ void updateHardCpuPlayer(int i) {
 
     int wx, wy;
     nextWaypoint(m.field, x, y, goal.x, goal.y, wx, wy);
+    if (m.wanderLeft > 0) {
+        --m.wanderLeft;
+        if (distance(x, y, m.wanderX, m.wanderY) < progressPixels) m.wanderLeft = 0;
+        wx = m.wanderX, wy = m.wanderY;
+    }
     // Held in one place for long: the walk and the dig do not get past what is there (bobbing on
     // the spot with its own jumps is no progress either).
     if (m.stuckCount > stuckFrames && m.escapeLeft == 0) {
@@ -897,6 +1020,17 @@ void updateHardCpuPlayer(int i) {
         m.escapeLeft = escapeFrames;
         m.escapeKind = m.escapes++ % escapeKinds;
         ++m.escapesHere;
+        // Every way of getting loose tried, and the plan leads back into the same corner: every
+        // other try, off the plan to the far end of the longest open line from here, and the plan
+        // taken up again from there.
+        if (m.escapesHere > escapeKinds && m.escapesHere % 2 == 1) {
+            int run = 0;
+            const DirectionVector& d = directionVectors[openestDirection(w, wx - x, &run)];
+            m.escapeLeft = 0;
+            m.wanderLeft = wanderFrames;
+            m.wanderX = fixedInt(wrapAdd(w.x, wrapMul(d.x, run)));
+            m.wanderY = fixedInt(wrapAdd(w.y, wrapMul(d.y, run)));
+        }
     }
     moveToward(i, m, wx, wy, k);
     writeKeys(i, k);

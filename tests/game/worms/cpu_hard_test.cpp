@@ -215,6 +215,72 @@ TEST_F(HardCpu, HeldFastUnderACeilingItDigsUpAndJumpsIntoTheHoleOnlyOnceAllElseF
     EXPECT_GT(ropesThrown, 1);
 }
 
+TEST_F(HardCpu, OnTheRopeItThrowsAgainUpAShaftAndLetsGoOfAHookOffItsWay) {
+    // A shaft of open air in rock, 40 pixels wide, closed at the top, with a tunnel to the right
+    // at the worm's height. The worm hangs from its rope with nothing loaded to fire; the other
+    // worm (its goal) is high up the shaft, or along the tunnel.
+    struct Case {
+        const char* what;
+        int hookX, hookY, otherX, otherY;
+        bool throwsAgain;  // Change and Jump: a new throw from where it hangs
+        bool letsGo;       // Jump alone
+    } cases[] = {
+        {"just under its hook, the way on up: thrown again, not let go to fall back down", 100, 192, 112, 40, true, false},
+        {"its hook up to the left, the way to the right: let go", 84, 150, 300, 200, false, true},
+    };
+    for (const Case& c : cases) {
+        for (int k = 0; k <= keyCodeCount; ++k) keyDown[k] = 0;
+        resetHardCpuPlayers();
+        for (int y = 0; y < arenaHeight; ++y)
+            for (int x = 0; x < arenaWidth; ++x) {
+                const bool shaft = y >= 20 && x >= 80 && x < 120, tunnel = y >= 185 && y < 215 && x >= 80 && x < 400;
+                setArenaPixel(x, y, shaft || tunnel ? openColour : rockColour);
+            }
+        Worm& w = placeWorm(0, 100, 200, 1);
+        w.aim = 70 << 16;
+        w.ropeOut = w.ropeAnchored = 1;
+        w.hookX = toFixed(c.hookX);
+        w.hookY = toFixed(c.hookY);
+        placeWorm(1, c.otherX, c.otherY, 0);
+        arm(0, gun);
+        w.loaded[1] = 0;
+        bool threw = false, letGo = false;
+        for (int frame = 0; frame < 4 && !threw && !letGo; ++frame) {
+            ++frameCounter;
+            updateHardCpuPlayer(0);
+            const bool change = keyDown[options.keyBindings[0][actionChange]] != 0;
+            const bool jump = keyDown[options.keyBindings[0][actionJump]] != 0;
+            threw = change && jump;
+            letGo = jump && !change;
+        }
+        EXPECT_EQ(threw, c.throwsAgain) << c.what;
+        EXPECT_EQ(letGo, c.letsGo) << c.what;
+    }
+}
+
+TEST_F(HardCpu, HeldAtItsSideUnderALowCeilingItDigsTheNubAwayLevel) {
+    // Open air to the right, where the other worm is, level with it; a nub of dirt right above
+    // its head and at its right side holds it (as the game's probes report), closer than its look
+    // at the ground ahead reaches. It never gets anywhere here, so its time held fast runs.
+    for (int y = 0; y < arenaHeight; ++y)
+        for (int x = 0; x < arenaWidth; ++x) setArenaPixel(x, y, x < 97 || (y >= 95 && y <= 96 && x <= 101) ? dirtColour : openColour);
+    Worm& w = placeWorm(0, 100, 100, 1);
+    w.blockedUp = 3, w.blockedRight = 1, w.blockedDown = 3;
+    placeWorm(1, 300, 100, 0);
+    arm(0, gun);
+    w.loaded[1] = 0;
+    auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
+    int firstDig = -1;
+    for (int frame = 1; frame < 60 && firstDig < 0; ++frame) {
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        if (held(actionMoveLeft) && held(actionMoveRight)) firstDig = frame;
+    }
+    // Not at once (a step along a low tunnel is no reason to dig), but before its first try at
+    // getting loose.
+    EXPECT_GT(firstDig, 40);
+}
+
 TEST_F(HardCpu, ItFiresFromTheSlotOfItsBestLoadedWeapon) {
     struct Case {
         const char* what;
