@@ -43,6 +43,10 @@ public:
     void showNotice(const std::string& text, double seconds) override { window_->showNotice(text, seconds); }
     void showStatus(const std::string& text, double seconds) override { window_->showStatus(text, seconds); }
     void rumblePad(int pad) override { window_->rumblePad(pad); }
+    // Online the window keeps the pace, so it is the window's count that starts afresh after a
+    // wait or steps back to keep in step with the other side.
+    void restartPacing(uint32_t microseconds) override { window_->restartPacing(microseconds); }
+    void delayPacing(uint32_t microseconds) override { window_->delayPacing(microseconds); }
     void shutdown() override { window_->shutdown(); }
 
 private:

@@ -1140,10 +1140,15 @@ uint64_t tickPointInPlay(uint64_t tick) {
     // Once the round is ending the next tick waits for the other side's keys before it is run, so
     // that the round's loop leaves on confirmed ticks only.
     if (s.merge.ending) {
+        // The pacing is not started afresh here: a side that came to its tick point behind the
+        // clock goes on hurrying, and its wait takes the place of the pacing's sleep. What is
+        // lost is only the wait beyond a tick after this tick began.
         const uint64_t waitFrom = nowUs();
         if (waitFor([&] { return s.remoteReceived > tick + 1; }, "input")) {
-            s.waitedUs += nowUs() - waitFrom;
-            if (tick > 70) s.waitedLaterUs += nowUs() - waitFrom;
+            const uint64_t lostFrom = std::max(waitFrom, s.ourTickUs[tick % 256] + uint64_t(tickMs * 1000));
+            const uint64_t lost = nowUs() > lostFrom ? nowUs() - lostFrom : 0;
+            s.waitedUs += lost;
+            if (tick > 70) s.waitedLaterUs += lost;
         }
     }
     return firstWrongGuess(tick);

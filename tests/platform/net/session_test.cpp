@@ -2,8 +2,11 @@
 // loopback address. The pictures both sides shoot at the same ticks must be the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <regex>
 
+#include "tests/e2e/xvfb.h"
 #include "tests/platform/net/net_session.h"
 
 using namespace net_test;
@@ -176,6 +179,87 @@ TEST(OnlineSession, ABusyRoundOverALongLineStaysTheSameOnBothSides) {
     }
     EXPECT_EQ(h.err().find("rollbacks 0,"), std::string::npos) << h.err();
     EXPECT_EQ(g.err().find("rollbacks 0,"), std::string::npos) << g.err();
+}
+
+// A player's own keys in a round act on the next tick, whatever the round trip: the host plays in
+// a window, where its script is read tick by tick as a person's keys are (headless, a script is
+// read the delay early), over a line of 200 ms round trip (the menus' lockstep takes 8 ticks). Its
+// worm walks and fires; every picture of both sides is that of an offline game with the same keys
+// one tick later, and the keys show on the screen then, not before.
+TEST(OnlineSession, OwnKeysInAWindowActOnTheNextTickOverALongLine) {
+    e2e::Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "no virtual display (Xvfb from the xvfb package)";
+    constexpr int walk = 800, fire = 860;
+    // The menus' keys are the guest's: they take effect at their own tick whatever the menus' delay.
+    Script menus;
+    menus.at(30, "tap " + std::to_string(keySpace)).at(100, "tap " + std::to_string(keyEnter));
+    menus.at(300, "tap " + std::to_string(p1Up)).at(300, "tap " + std::to_string(p2Up));
+    menus.at(310, "tap " + std::to_string(p1Fire)).at(310, "tap " + std::to_string(p2Fire));
+    const std::vector<int> shotTicks = {walk + 1, walk + 2, walk + 3, fire + 1, fire + 2, fire + 3};
+    auto shots = [&](Script s) {
+        for (int t : shotTicks) s.at(t, "shot t" + std::to_string(t) + ".png");
+        return s;
+    };
+    auto keys = [&](Script s, int late, bool fires = true) {
+        s.at(walk + late, "press " + std::to_string(p1Right)).at(walk + late + 20, "release " + std::to_string(p1Right));
+        if (fires) s.at(fire + late, "tap " + std::to_string(p1Fire));
+        return s;
+    };
+    auto quit = [](Script s) {
+        s.at(950, "tap " + std::to_string(keyEsc)).at(1030, "tap " + std::to_string(keyEsc));
+        s.at(1040, "tap " + std::to_string(keyEnter));
+        return s;
+    };
+    auto sorted = [](const Script& s) {
+        std::vector<std::pair<int, std::string>> lines;
+        std::istringstream in(s.text);
+        for (std::string line; std::getline(in, line);) lines.push_back({std::stoi(line), line});
+        std::stable_sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        std::string out;
+        for (auto& [tick, line] : lines) out += line + "\n";
+        return out;
+    };
+
+    Scratch host("net-own-host"), guest("net-own-guest"), later("net-own-later"), walksOnly("net-own-walks"),
+        quiet("net-own-quiet");
+    const std::vector<std::string> line = {"GRUBO_NET_DELAY_MS=100"};
+    std::vector<std::string> window = line;
+    for (const char* e : {"GRUBO_HEADLESS=0", "SDL_AUDIODRIVER=dummy"}) window.push_back(e);
+    window.push_back("DISPLAY=" + x.display());
+    Side h(host, sorted(shots(keys(Script(), 0))), {"--host", "0", "--no-map"}, window);
+    Side g(guest, sorted(quit(shots(menus))), {"--join", joinArgument(h)}, line);
+    // Offline, one keyboard: the same keys a tick later, the walk alone, and none.
+    const std::map<std::string, std::string> people = {{"GRUBO_PLAYERS", "people"}};
+    EXPECT_EQ(later.run("grubo", sorted(quit(shots(keys(menus, 1)))), {}, people).exitCode, 0);
+    EXPECT_EQ(walksOnly.run("grubo", sorted(quit(shots(keys(menus, 1, false)))), {}, people).exitCode, 0);
+    EXPECT_EQ(quiet.run("grubo", sorted(quit(shots(menus))), {}, people).exitCode, 0);
+    EXPECT_EQ(h.wait(), 0) << h.err();
+    EXPECT_EQ(g.wait(), 0) << g.err();
+    const std::regex delays("input delay 1 in rounds \\(([0-9]+) in menus\\)");
+    std::smatch m;
+    const std::string hostErr = h.err();
+    ASSERT_TRUE(std::regex_search(hostErr, m, delays)) << hostErr;
+    EXPECT_GE(std::stoi(m[1]), 7) << hostErr;
+    // The window kept the pace with the other side: it started its count afresh after each wait
+    // of the menus' lockstep, instead of hurrying on to the next wait at every tick (which counted
+    // seconds of waiting in a session that ran on time).
+    const std::regex waited("waited [0-9]+ ms \\(([0-9]+) after the first second\\)");
+    ASSERT_TRUE(std::regex_search(hostErr, m, waited)) << hostErr;
+    EXPECT_LT(std::stoi(m[1]), 2000) << hostErr;
+    for (int t : shotTicks) {
+        const std::string name = "t" + std::to_string(t) + ".png";
+        const std::string ours = readFile(host / name);
+        EXPECT_FALSE(ours.empty()) << name;
+        EXPECT_TRUE(ours == readFile(guest / name)) << name << " differs between the two sides";
+        EXPECT_TRUE(ours == readFile(later / name)) << name << " is not that of the keys a tick later offline";
+    }
+    // Offline a key read at a tick shows two ticks later: the keys of walk + 1 and fire + 1 show at
+    // walk + 3 and fire + 3, not before.
+    for (auto [at, without] : {std::pair{walk, &quiet}, std::pair{fire, &walksOnly}}) {
+        const std::string before = "t" + std::to_string(at + 2) + ".png", after = "t" + std::to_string(at + 3) + ".png";
+        EXPECT_TRUE(readFile(later / before) == readFile(*without / before)) << before;
+        EXPECT_FALSE(readFile(later / after) == readFile(*without / after)) << after << ": the key did not show";
+    }
 }
 
 TEST(OnlineSession, PicturesThatDifferEndBothSides) {
