@@ -72,6 +72,9 @@ constexpr int fightPauseFrames = 60;
 constexpr int keepAwayWhileLoading = 160;
 constexpr int keepAwayWhenCareful = 160;
 constexpr int carefulHealth = 60;
+// Loading times (percent of the weapons' own) at or below which a magazine is full again within
+// about a second: the other's fire hardly ever stops.
+constexpr int quickLoading = 25;
 
 struct Field {
     uint16_t distance[mapCells];
@@ -678,9 +681,11 @@ const uint8_t* plannedAvoidance(const Worm& w, const Memory& m) {
         avoidAround(bonus.x, fixedInt(bonus.y));
     }
     // The flag games lead along the same ways again and again, to the flag and home with it, and
-    // a mine laid there (the original CPU player, firing all the time with quick loading, lays
-    // dozens) is met again and again.
-    if (options.gameType == gameCaptureTheFlag || options.gameType == gameSimpleCtf) avoidWhatLiesInWait();
+    // with quick loading the original CPU player, firing all the time, lays dozens of mines there
+    // (with slower loading they are few, and the way round costs more than they do).
+    if ((options.gameType == gameCaptureTheFlag || options.gameType == gameSimpleCtf) &&
+        options.loadingTimes <= quickLoading)
+        avoidWhatLiesInWait();
     return plannedAvoid;
 }
 

@@ -332,10 +332,10 @@ TEST_F(HardCpu, ItHoldsItsFireWhereAKillWinsNothing) {
 }
 
 TEST_F(HardCpu, OnItsWayToTheFlagItGoesOverAMineLyingOnTheGround) {
-    // Open air over rock; the other's flag straight to the right, and the other dead last, so the
-    // flag may be taken. Just ahead on the way a mine lies still, or flies past. A mine lying there
-    // is gone round: the worm stops short and turns its aim up, to go over it on the rope; one in
-    // flight is not in the way, and the worm walks on.
+    // Loading times 0, open air over rock; the other's flag straight to the right, and the other
+    // dead last, so the flag may be taken. Just ahead on the way a mine lies still, or flies past.
+    // A mine lying there is gone round: the worm stops short and turns its aim up, to go over it
+    // on the rope; one in flight is not in the way, and the worm walks on.
     struct Case {
         const char* what;
         bool mine;
@@ -355,6 +355,7 @@ TEST_F(HardCpu, OnItsWayToTheFlagItGoesOverAMineLyingOnTheGround) {
         for (int x = 0; x < arenaWidth; ++x)
             for (int y = 112; y < arenaHeight; ++y) setArenaPixel(x, y, rockColour);
         options.gameType = gameCaptureTheFlag;
+        options.loadingTimes = 0;
         itWorm = 1;
         Worm& w = placeWorm(0, 214, 100, 1);
         w.blockedDown = 1;
