@@ -39,7 +39,7 @@ const Setting settings[] = {
     {{"BLASTER", "TEXT", "sound card settings (unset: A220 I5 D1 H5 T6)"}, "grubo"},
     {{"GRUBO_SCALING", "sharp|smooth|integer", "window: sharp pixels, blended ones, or whole blocks of pixels"}, nullptr},
     {{"GRUBO_DISPLAY_HZ", "N", "window: the display's refresh rate (what the system says, else 60)"}, nullptr},
-    {{"GRUBO_FRAME_LOG", "FILE", "window: write a line for each tick and each frame shown"}, nullptr},
+    {{"GRUBO_FRAME_LOG", "FILE", "window: write a line for each tick, frame shown and key taken"}, nullptr},
     {{"GRUBO_RUMBLE", "0", "window: no rumble of a pad when its player's worm is hit"}, "grubo"},
     {{"GRUBO_FOCUS_PAUSE", "0", "window: losing the focus in a round does not open the Esc menu"}, "grubo"},
     {{"GRUBO_NET_DELAY_MS", "N", "online: hold back each datagram this side receives by N ms"}, "grubo"},

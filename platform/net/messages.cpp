@@ -46,7 +46,7 @@ void readSetup(PacketReader& r, Setup& s) {
     s.delay = r.u8();
     if (s.delay == 0) r.fail();
     s.roundDelay = r.u8();
-    if (s.roundDelay == 0) r.fail();
+    if (s.roundDelay > s.delay) r.fail();
     s.roundTripMs = r.u16();
     const size_t arguments = r.u8();
     if (arguments > maxArguments) r.fail();

@@ -29,10 +29,11 @@ namespace platform::net {
 namespace {
 
 constexpr uint64_t lostAfterMs = 5000;
-// A side's own keys in a round's play act on the tick after the one they were read at:
-// measured in a window at 100 ms round trip, a press showed 8 ms sooner than with 2, and the
-// sessions came out the same at 50 to 200 ms, for one tick more run again a rollback.
-constexpr int maxRoundDelay = 1;
+// A side's own keys in a round's play act on the tick they were read at, as offline: the window
+// reads them at the tick point and the tick that follows is theirs. (With 1 they acted a tick
+// later than offline, and a press showed 14 ms later in a window; the other side's keys are then
+// always guessed, and a rollback goes one tick deeper.)
+constexpr int maxRoundDelay = 0;
 constexpr uint64_t titleAfterMs = 500;
 constexpr uint64_t hashEvery = 35;
 constexpr double tickMs = 1000.0 / 70;
@@ -969,6 +970,16 @@ bool sessionOpen() { return session != nullptr; }
 
 int inputDelay() { return sessionActive() ? session->delay : 0; }
 
+// This side's ticks up to last are given, those not given yet empty.
+void giveEmptyTicksThrough(uint64_t last) {
+    Session& s = *session;
+    while (s.localLast < last) {
+        s.local.emplace_back();
+        s.own.emplace_back();
+        ++s.localLast;
+    }
+}
+
 // This side's events since the last tick point take effect at the later of (now + the delay) and
 // (the last tick already given + 1): no tick is given twice, and none is left out. Where the delay
 // shrinks (a round's play begins) the events wait until now + the delay catches up; where it grows
@@ -978,11 +989,7 @@ void giveLocalEvents(uint64_t tick) {
     Session& s = *session;
     const bool rollback = s.rolling && !s.merge.ending;
     const uint64_t target = tick + uint64_t(rollback ? s.roundDelay : s.delay);
-    while (s.localLast + 1 < target) {
-        s.local.emplace_back();
-        s.own.emplace_back();
-        ++s.localLast;
-    }
+    giveEmptyTicksThrough(target - 1);
     if (s.localLast + 1 == target) {
         s.local.push_back(s.pending);
         s.own.push_back(std::move(s.pending));
@@ -1140,6 +1147,14 @@ uint64_t tickPointInPlay(uint64_t tick) {
     // Once the round is ending the next tick waits for the other side's keys before it is run, so
     // that the round's loop leaves on confirmed ticks only.
     if (s.merge.ending) {
+        // This side's next tick goes out first, empty (what comes from now on goes to the later
+        // ticks of the lockstep's delay): with own keys given only at their own tick point (round
+        // delay 0), two sides would otherwise each wait here for the other's.
+        if (s.localLast < tick + 1) {
+            giveEmptyTicksThrough(tick + 1);
+            sendInput();
+            s.repeatsSinceTick = 0;
+        }
         // The pacing is not started afresh here: a side that came to its tick point behind the
         // clock goes on hurrying, and its wait takes the place of the pacing's sleep. What is
         // lost is only the wait beyond a tick after this tick began.

@@ -101,8 +101,14 @@ private:
     // pictures are still shot at their own tick.
     bool deliverDue() {
         bool any = false;
+        // Shots that input taken early went past come at their own tick, also once the lead has
+        // come down to 0 (a round's play online).
+        for (; nextShot_ < next_ && events_[nextShot_].tick <= tickCounter; ++nextShot_)
+            if (events_[nextShot_].kind == ScriptEvent::shot) apply(events_[nextShot_]);
         if (lead_ == 0) {
+            if (nextShot_ < next_) return any;  // the next shot, and all after it, are still to come
             while (next_ < events_.size() && events_[next_].tick <= tickCounter) any |= apply(events_[next_++]);
+            nextShot_ = next_;
             return any;
         }
         for (; next_ < events_.size() && events_[next_].tick <= tickCounter + lead_; ++next_)

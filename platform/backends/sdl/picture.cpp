@@ -100,6 +100,9 @@ void SdlPicture::open(const char* title) {
     const char* log = getenv("GRUBO_FRAME_LOG");
     std::string why;
     if (log && *log && !(frameLog_ = openOutputFile(log, why))) reportOutputFailure(log, "the frame log", why);
+    // A line at a time, so that a program watching the log (bench/press_latency.sh) reads each tick
+    // as it comes.
+    if (frameLog_) setvbuf(frameLog_, nullptr, _IOLBF, 0);
     logStart_ = Clock::now();
     if (fullScreen) toggleFullScreen();
     present(true);
@@ -132,6 +135,12 @@ void SdlPicture::logTick(unsigned long long tick) {
     if (!frameLog_) return;
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - logStart_).count();
     fprintf(frameLog_, "%lld tick %llu\n", static_cast<long long>(us), tick);
+}
+
+void SdlPicture::logKey(unsigned keyCode, bool down) {
+    if (!frameLog_) return;
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - logStart_).count();
+    fprintf(frameLog_, "%lld %s %u\n", static_cast<long long>(us), down ? "press" : "release", keyCode);
 }
 
 void SdlPicture::frameFinished(Clock::time_point nextFrame) {

@@ -49,6 +49,8 @@ public:
     // A point of the window (in window coordinates) as the mouse driver's 0..639 x 0..199.
     void driverPoint(int windowX, int windowY, int& x, int& y);
     void logTick(unsigned long long tick);
+    // A key of the PC keyboard the window takes from the person at it (press or release).
+    void logKey(unsigned keyCode, bool down);
 
 private:
     void present(bool force);

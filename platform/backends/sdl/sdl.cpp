@@ -292,6 +292,13 @@ private:
         return -1;
     }
 
+    // A key of the person at the window goes to the machine, in the frame log first (with the tick
+    // lines around it, the log shows the tick point that took it).
+    void takeKey(uint8_t code, bool down) {
+        picture_.logKey(code, down);
+        keyEvent(code, down);
+    }
+
     void pump() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -317,16 +324,16 @@ private:
                     }
                     if (e.key.repeat) {
                         // A held key repeats its make code, as the keyboard itself does.
-                        if (const uint8_t code = keyCodeOf(s)) keyEvent(code, true);
+                        if (const uint8_t code = keyCodeOf(s)) takeKey(code, true);
                         break;
                     }
                     if (s == SDL_SCANCODE_PRINTSCREEN) {
-                        keyEvent(130, down);
-                        keyEvent(143, down);
+                        takeKey(130, down);
+                        takeKey(143, down);
                         if (down) screenshot();
                         break;
                     }
-                    if (const uint8_t code = keyCodeOf(s)) keyEvent(code, down);
+                    if (const uint8_t code = keyCodeOf(s)) takeKey(code, down);
                     break;
                 }
                 case SDL_TEXTINPUT: {

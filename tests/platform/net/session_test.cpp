@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <regex>
 
@@ -130,9 +131,10 @@ TEST(OnlineSession, ASlowLossyLineGivesTheSamePictures) {
     EXPECT_EQ(h.err().find("Out of sync"), std::string::npos);
     // The menus' delay was chosen from the round trip of about 100 ms: half of it is 4 ticks, and
     // the margin for the jitter a busy machine adds may make it 5 (the same on both sides: the
-    // host's choice holds); a round's play takes 1 whatever the round trip, and the keys of the
-    // other side, 50 ms on their way, were guessed and put right by rollbacks on one side at least.
-    const std::regex delays("input delay 1 in rounds \\(([45]) in menus\\)");
+    // host's choice holds); a round's play takes 0 whatever the round trip (own keys act on the
+    // tick they are read at, as offline), and the keys of the other side, 50 ms on their way, were
+    // guessed and put right by rollbacks on one side at least.
+    const std::regex delays("input delay 0 in rounds \\(([45]) in menus\\)");
     std::smatch hostDelay, guestDelay;
     const std::string hostErr = h.err(), guestErr = g.err();
     ASSERT_TRUE(std::regex_search(hostErr, hostDelay, delays)) << hostErr;
@@ -181,12 +183,13 @@ TEST(OnlineSession, ABusyRoundOverALongLineStaysTheSameOnBothSides) {
     EXPECT_EQ(g.err().find("rollbacks 0,"), std::string::npos) << g.err();
 }
 
-// A player's own keys in a round act on the next tick, whatever the round trip: the host plays in
-// a window, where its script is read tick by tick as a person's keys are (headless, a script is
-// read the delay early), over a line of 200 ms round trip (the menus' lockstep takes 8 ticks). Its
-// worm walks and fires; every picture of both sides is that of an offline game with the same keys
-// one tick later, and the keys show on the screen then, not before.
-TEST(OnlineSession, OwnKeysInAWindowActOnTheNextTickOverALongLine) {
+// A player's own keys in a round act on the tick that takes them, as offline, whatever the round
+// trip: the host plays in a window, where its script is read tick by tick as a person's keys are
+// (headless, a script is read the delay early), over a line of 200 ms round trip (the menus'
+// lockstep takes 8 ticks). Its worm walks and fires; every picture of both sides is that of an
+// offline game with the same keys at the same ticks, and the keys show on the screen two ticks
+// later, not before.
+TEST(OnlineSession, OwnKeysInAWindowActOnTheTickThatTakesThemOverALongLine) {
     e2e::Xvfb x;
     ASSERT_FALSE(x.display().empty()) << "no virtual display (Xvfb from the xvfb package)";
     constexpr int walk = 800, fire = 860;
@@ -220,7 +223,7 @@ TEST(OnlineSession, OwnKeysInAWindowActOnTheNextTickOverALongLine) {
         return out;
     };
 
-    Scratch host("net-own-host"), guest("net-own-guest"), later("net-own-later"), walksOnly("net-own-walks"),
+    Scratch host("net-own-host"), guest("net-own-guest"), offline("net-own-offline"), walksOnly("net-own-walks"),
         quiet("net-own-quiet");
     const std::vector<std::string> line = {"GRUBO_NET_DELAY_MS=100"};
     std::vector<std::string> window = line;
@@ -228,14 +231,14 @@ TEST(OnlineSession, OwnKeysInAWindowActOnTheNextTickOverALongLine) {
     window.push_back("DISPLAY=" + x.display());
     Side h(host, sorted(shots(keys(Script(), 0))), {"--host", "0", "--no-map"}, window);
     Side g(guest, sorted(quit(shots(menus))), {"--join", joinArgument(h)}, line);
-    // Offline, one keyboard: the same keys a tick later, the walk alone, and none.
+    // Offline, one keyboard: the same keys at the same ticks, the walk alone, and none.
     const std::map<std::string, std::string> people = {{"GRUBO_PLAYERS", "people"}};
-    EXPECT_EQ(later.run("grubo", sorted(quit(shots(keys(menus, 1)))), {}, people).exitCode, 0);
-    EXPECT_EQ(walksOnly.run("grubo", sorted(quit(shots(keys(menus, 1, false)))), {}, people).exitCode, 0);
+    EXPECT_EQ(offline.run("grubo", sorted(quit(shots(keys(menus, 0)))), {}, people).exitCode, 0);
+    EXPECT_EQ(walksOnly.run("grubo", sorted(quit(shots(keys(menus, 0, false)))), {}, people).exitCode, 0);
     EXPECT_EQ(quiet.run("grubo", sorted(quit(shots(menus))), {}, people).exitCode, 0);
     EXPECT_EQ(h.wait(), 0) << h.err();
     EXPECT_EQ(g.wait(), 0) << g.err();
-    const std::regex delays("input delay 1 in rounds \\(([0-9]+) in menus\\)");
+    const std::regex delays("input delay 0 in rounds \\(([0-9]+) in menus\\)");
     std::smatch m;
     const std::string hostErr = h.err();
     ASSERT_TRUE(std::regex_search(hostErr, m, delays)) << hostErr;
@@ -251,14 +254,14 @@ TEST(OnlineSession, OwnKeysInAWindowActOnTheNextTickOverALongLine) {
         const std::string ours = readFile(host / name);
         EXPECT_FALSE(ours.empty()) << name;
         EXPECT_TRUE(ours == readFile(guest / name)) << name << " differs between the two sides";
-        EXPECT_TRUE(ours == readFile(later / name)) << name << " is not that of the keys a tick later offline";
+        EXPECT_TRUE(ours == readFile(offline / name)) << name << " is not that of the same keys offline";
     }
-    // Offline a key read at a tick shows two ticks later: the keys of walk + 1 and fire + 1 show at
-    // walk + 3 and fire + 3, not before.
+    // Offline a key read at a tick shows two ticks later: the keys of walk and fire show at walk + 2
+    // and fire + 2, not before.
     for (auto [at, without] : {std::pair{walk, &quiet}, std::pair{fire, &walksOnly}}) {
-        const std::string before = "t" + std::to_string(at + 2) + ".png", after = "t" + std::to_string(at + 3) + ".png";
-        EXPECT_TRUE(readFile(later / before) == readFile(*without / before)) << before;
-        EXPECT_FALSE(readFile(later / after) == readFile(*without / after)) << after << ": the key did not show";
+        const std::string before = "t" + std::to_string(at + 1) + ".png", after = "t" + std::to_string(at + 2) + ".png";
+        EXPECT_TRUE(readFile(offline / before) == readFile(*without / before)) << before;
+        EXPECT_FALSE(readFile(offline / after) == readFile(*without / after)) << after << ": the key did not show";
     }
 }
 
@@ -328,3 +331,131 @@ TEST(OnlineSession, AWrongCodeIsTurnedAwayAndTheHostWaitsOn) {
 }
 
 }  // namespace
+
+// A key a person presses in a round acts on the tick of the tick point that took it from the
+// window, online as offline: the window's frame log says which tick point took it (the "tick N"
+// line before its "press" line), the recording on which tick it acted. Online (100 ms round trip)
+// the guest presses, and the recording is the confirmed stream of both sides. Nothing here is a
+// time: xdotool's keys may come ticks late, and each tick point that takes one names its tick.
+namespace {
+
+// The tick of the last "tick N" line of a frame log, 0 before the first.
+uint64_t lastTick(const std::string& log) {
+    const size_t at = log.rfind(" tick ");
+    return at == std::string::npos ? 0 : std::strtoull(log.c_str() + at + 6, nullptr, 10);
+}
+
+// The tick points that took a press of the key: the tick of the "tick" line before each.
+std::vector<uint64_t> ticksThatTook(const std::string& log, int keyCode) {
+    std::vector<uint64_t> ticks;
+    std::istringstream in(log);
+    uint64_t tick = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string us, what, value;
+        words >> us >> what >> value;
+        if (what == "tick") tick = std::stoull(value);
+        if (what == "press" && value == std::to_string(keyCode)) ticks.push_back(tick);
+    }
+    return ticks;
+}
+
+// The ticks a recording has the key pressed on.
+std::vector<uint64_t> ticksPressed(const std::string& recording, int keyCode) {
+    std::vector<uint64_t> ticks;
+    const std::regex press("(^|\n)([0-9]+) press " + std::to_string(keyCode) + "\n");
+    for (std::sregex_iterator i(recording.begin(), recording.end(), press), end; i != end; ++i)
+        ticks.push_back(std::stoull((*i)[2]));
+    return ticks;
+}
+
+class WindowKeys {
+public:
+    WindowKeys(const Scratch& dir, const std::string& display) : dir_(dir), display_(display) {}
+    // Waits until the window's tick point is at tick (false after a minute).
+    bool reach(uint64_t tick) const {
+        for (int i = 0; i < 6000; ++i) {
+            if (lastTick(readFile(dir_ / "frames.log")) >= tick) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // At tick, xdotool's command (key, keydown, keyup) with the key for the window.
+    void at(uint64_t tick, const std::string& command, const std::string& key) const {
+        ASSERT_TRUE(reach(tick)) << "the window never came to tick " << tick;
+        const std::string xdotool = "DISPLAY=" + display_ + " xdotool search --sync --name '^grubo$' " + command +
+                                    " --window %1 " + key + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(xdotool.c_str()), 0) << xdotool;
+    }
+
+private:
+    const Scratch& dir_;
+    std::string display_;
+};
+
+std::vector<std::string> inWindow(const e2e::Xvfb& x) {
+    return {"GRUBO_HEADLESS=0", "GRUBO_SCRIPT=", "DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy",
+            "GRUBO_FRAME_LOG=frames.log", "GRUBO_RECORD=recording.txt"};
+}
+
+}  // namespace
+
+TEST(OnlineWindow, AKeyPressedInARoundActsOnTheTickThatTookItAsOffline) {
+    ASSERT_EQ(std::system("command -v xdotool > /dev/null"), 0) << "no xdotool (from the xdotool package)";
+    e2e::Xvfb offlineDisplay, guestDisplay;
+    ASSERT_FALSE(offlineDisplay.display().empty() || guestDisplay.display().empty())
+        << "no virtual display (Xvfb from the xvfb package)";
+    // The guest's player 1 "right" (G) goes out as player 2's.
+    constexpr int keyG = p1Right, p2Right = 165;
+
+    // Offline: the person at the window plays both worms' way into a round and walks right.
+    Scratch offline("key-tick-offline");
+    std::vector<std::string> offlineEnv = inWindow(offlineDisplay);
+    offlineEnv.push_back("GRUBO_PLAYERS=people");
+    Side o(offline, "", {}, offlineEnv);
+    const WindowKeys atWindow(offline, offlineDisplay.display());
+    atWindow.at(30, "key", "space");
+    atWindow.at(100, "key", "Return");
+    atWindow.at(300, "key", "r");
+    atWindow.at(310, "key", "Control_L");
+    atWindow.at(320, "key", "Up");
+    atWindow.at(330, "key", "Control_R");
+    atWindow.at(450, "keydown", "g");
+    atWindow.at(460, "keyup", "g");
+    atWindow.at(500, "key", "Escape");
+    atWindow.at(580, "key", "Escape");
+    atWindow.at(590, "key", "Return");
+    EXPECT_EQ(o.wait(), 0) << o.err();
+
+    // Online: the host's script takes both into a round (in menus either side's keys count) and
+    // quits after it; the guest in its window walks right.
+    Scratch host("key-tick-host"), guest("key-tick-guest");
+    Script hostKeys;
+    hostKeys.at(10, "tap " + std::to_string(keySpace)).at(100, "tap " + std::to_string(keyEnter));
+    hostKeys.at(300, "tap " + std::to_string(p1Up)).at(310, "tap " + std::to_string(p1Fire));
+    hostKeys.at(320, "tap " + std::to_string(p2Up)).at(330, "tap " + std::to_string(p2Fire));
+    hostKeys.at(700, "tap " + std::to_string(keyEsc)).at(780, "tap " + std::to_string(keyEsc));
+    hostKeys.at(790, "tap " + std::to_string(keyEnter));
+    const std::vector<std::string> line = {"GRUBO_NET_DELAY_MS=50", "GRUBO_RECORD=recording.txt"};
+    Side h(host, hostKeys.text, {"--host", "0"}, line);
+    std::vector<std::string> guestEnv = inWindow(guestDisplay);
+    guestEnv.push_back("GRUBO_NET_DELAY_MS=50");
+    Side g(guest, "", {"--join", joinArgument(h)}, guestEnv);
+    const WindowKeys atGuest(guest, guestDisplay.display());
+    atGuest.at(450, "keydown", "g");
+    atGuest.at(460, "keyup", "g");
+    EXPECT_EQ(h.wait(), 0) << h.err();
+    EXPECT_EQ(g.wait(), 0) << g.err();
+
+    const std::vector<uint64_t> offlineTook = ticksThatTook(readFile(offline / "frames.log"), keyG);
+    ASSERT_EQ(offlineTook.size(), 1u) << readFile(offline / "frames.log");
+    EXPECT_GE(offlineTook[0], 450u);
+    EXPECT_EQ(ticksPressed(readFile(offline / "recording.txt"), keyG), offlineTook);
+    const std::vector<uint64_t> guestTook = ticksThatTook(readFile(guest / "frames.log"), keyG);
+    ASSERT_EQ(guestTook.size(), 1u) << readFile(guest / "frames.log");
+    EXPECT_GE(guestTook[0], 450u);
+    EXPECT_EQ(ticksPressed(readFile(guest / "recording.txt"), p2Right), guestTook) << readFile(guest / "recording.txt");
+    EXPECT_EQ(ticksPressed(readFile(host / "recording.txt"), p2Right), guestTook);
+    // The other side's keys, 50 ms on their way, were put right on the host by a rollback.
+    EXPECT_EQ(h.err().find("rollbacks 0,"), std::string::npos) << h.err();
+}
