@@ -54,8 +54,18 @@ uint8_t firstFragmentFrame(const FragmentType& k, int16_t colour) {
     return colour >= 1 ? static_cast<uint8_t>(colour) : k.colour;
 }
 
+// With every slot busy the last one is taken whatever it holds. A flag there (a flag dropped by a
+// dying worm into a full pool lands there, and the blood of the same death comes next) would be
+// gone for good, and no flag game could end by its rule any more: the new piece takes the
+// highest slot below that holds no flag instead (there are only two flags).
 int takeFragmentSlot() {
-    return takeSlot(fragments, fragmentBook, [](const Fragment& f) { return f.type == 0; });
+    int slot = takeSlot(fragments, fragmentBook, [](const Fragment& f) { return f.type == 0; });
+    auto holdsFlag = [](const Fragment& f) {
+        const int kind = typeKind(f.type);
+        return kind == fragmentFirstWormFlag || kind == fragmentSecondWormFlag;
+    };
+    while (slot > 0 && holdsFlag(fragments[slot])) --slot;
+    return slot;
 }
 
 }  // namespace

@@ -78,6 +78,9 @@ constexpr int fightPauseFrames = 60;
 constexpr int keepAwayWhileLoading = 160;
 constexpr int keepAwayWhenCareful = 160;
 constexpr int carefulHealth = 60;
+// Loading times (percent of the weapons' own) at or below which a magazine is full again within
+// about a second: the other's fire hardly ever stops.
+constexpr int quickLoading = 25;
 
 struct Field {
     uint16_t distance[mapCells];
@@ -751,21 +754,53 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
     }
 }
 
-// The cells the plan keeps off: where it was held fast, and around weapon bonuses worth less than
-// the weapon in hand (a bonus replaces that one).
+// The cells the plan keeps off: where it was held fast, around weapon bonuses worth less than
+// the weapon in hand (a bonus replaces that one), and, in the flag games, around what lies in wait
+// on the ground.
 uint8_t plannedAvoid[mapCells];
+void avoidAround(int x, int y) {
+    const int cell = cellOf(x, y);
+    const int cx = cell % mapColumns, cy = cell / mapColumns;
+    for (int ny = cy - 1; ny <= cy + 1; ++ny)
+        for (int nx = cx - 1; nx <= cx + 1; ++nx)
+            if (nx >= 0 && ny >= 0 && nx < mapColumns && ny < mapRows) plannedAvoid[ny * mapColumns + nx] = 1;
+}
+
+// Lying still (or nearly), and harmful to touch: a mine or a trap, whoever laid it (they go off
+// under either worm, and a mine never runs out by itself), fire or poison left on the ground. A
+// shot in flight is gone from where it is by the time the worm gets there.
+bool liesInWait(int32_t vx, int32_t vy) { return std::abs(vx) < fixedOne / 2 && std::abs(vy) < fixedOne / 2; }
+void avoidWhatLiesInWait() {
+    for (const Shot& s : shots) {
+        const int weapon = s.type & 0x7F;
+        if (s.type == 0 || weapon < 1 || weapon > weaponCount || !liesInWait(s.vx, s.vy)) continue;
+        const WeaponType& t = weaponTable[weapon];
+        if (t.wormHitChance == 0 || (t.hitDamage == 0 && t.explodesOnWormHit != 1)) continue;
+        avoidAround(fixedInt(s.x), fixedInt(s.y));
+    }
+    for (const Fragment& f : fragments) {
+        const int kind = f.type & 0x7F;
+        if (f.type == 0 || kind < 1 || kind > fragmentKindCount || !liesInWait(f.vx, f.vy)) continue;
+        const FragmentType& t = fragmentTable[kind];
+        if (t.hitDamage == 0 && t.explodesOnWormHit != 1) continue;
+        avoidAround(fixedInt(f.x), fixedInt(f.y));
+    }
+}
+
 const uint8_t* plannedAvoidance(const Worm& w, const Memory& m) {
     for (int c = 0; c < mapCells; ++c) plannedAvoid[c] = m.avoid[c];
     const int inHand = weaponWorth(currentWeapon(w));
     for (int b = 1; b <= options.maxBonuses && b <= bonusSlots; ++b) {
         const Bonus& bonus = bonuses[b];
         if (bonus.kind != bonusWeapon || weaponWorth(bonus.weapon) > inHand) continue;
-        const int cell = cellOf(bonus.x, fixedInt(bonus.y));
-        const int cx = cell % mapColumns, cy = cell / mapColumns;
-        for (int ny = cy - 1; ny <= cy + 1; ++ny)
-            for (int nx = cx - 1; nx <= cx + 1; ++nx)
-                if (nx >= 0 && ny >= 0 && nx < mapColumns && ny < mapRows) plannedAvoid[ny * mapColumns + nx] = 1;
+        avoidAround(bonus.x, fixedInt(bonus.y));
     }
+    // The flag games lead along the same ways again and again, to the flag and home with it, and
+    // with quick loading the original CPU player, firing all the time, lays dozens of mines there
+    // (with slower loading they are few, and the way round costs more than they do).
+    if ((options.gameType == gameCaptureTheFlag || options.gameType == gameSimpleCtf) &&
+        options.loadingTimes <= quickLoading)
+        avoidWhatLiesInWait();
     return plannedAvoid;
 }
 

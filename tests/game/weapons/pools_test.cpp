@@ -62,6 +62,33 @@ TEST_F(Pools, AFullPoolKeepsReplacingItsLastSlotAndNoOther) {
     }
 }
 
+TEST_F(Pools, AFullPoolOfFragmentsNeverOverwritesAFlag) {
+    // A flag dropped into a full pool lands in the last slot, and the blood of the same death
+    // comes next: taken from there, the flag would be gone for good and the flag game could never
+    // end by its rule. The piece takes the highest slot below holding no flag instead.
+    struct Case {
+        const char* what;
+        int flagSlots[2];  // -1: none
+        int expected;
+    } cases[] = {
+        {"no flag in the last slot: it is overwritten", {5, -1}, fragmentSlots - 1},
+        {"a flag in the last slot", {fragmentSlots - 1, -1}, fragmentSlots - 2},
+        {"both flags in the last two slots", {fragmentSlots - 1, fragmentSlots - 2}, fragmentSlots - 3},
+    };
+    for (const Case& c : cases) {
+        clearPools();
+        for (int i = 0; i < fragmentSlots; ++i) fragments[i].type = fragmentDirtClod, fragments[i].frame = 33;
+        fragments[c.flagSlots[0]].type = fragmentSecondWormFlag;
+        if (c.flagSlots[1] >= 0) fragments[c.flagSlots[1]].type = fragmentFirstWormFlag;
+        rebuildPoolIndexes();
+        EXPECT_EQ(spawnFragmentWithVelocity(fragmentBlood, 0, 100, 100, 0, 0), c.expected) << c.what;
+        EXPECT_EQ(fragments[c.flagSlots[0]].type, fragmentSecondWormFlag) << c.what;
+        if (c.flagSlots[1] >= 0) {
+            EXPECT_EQ(fragments[c.flagSlots[1]].type, fragmentFirstWormFlag) << c.what;
+        }
+    }
+}
+
 TEST_F(Pools, OnlyTheThrownFragmentIsAlreadyOneStepAway) {
     int thrown = spawnFragment(fragmentDirtClod, 0, 200, 100, 0, 0, 96);
     int placed = spawnFragmentWithVelocity(fragmentDirtClod, 0, 200, 100, 70000, -30000);

@@ -334,7 +334,7 @@ TEST_F(HardCpu, ItFiresOnlyWhenTheShotHitsAndItsBlastCannotReachItself) {
         if (c.wallX >= 0) wall(c.wallX, c.wallX + 5, rockColour);
         // Standing on a floor, the other worm level with it to the right.
         for (int x = 0; x < arenaWidth; ++x)
-            for (int y = 106; y < arenaHeight; ++y) setArenaPixel(x, y, rockColour);
+            for (int y = 112; y < arenaHeight; ++y) setArenaPixel(x, y, rockColour);
         placeWorm(0, 100, 100, 1);
         placeWorm(1, c.otherX, 100, 0);
         arm(0, c.weapon);
@@ -393,6 +393,61 @@ TEST_F(HardCpu, ItHoldsItsFireWhereAKillWinsNothing) {
         EXPECT_EQ(fired, c.fires) << c.what;
         if (!c.fires) {
             EXPECT_TRUE(walkedLeft) << c.what << ": to the flag, or away from the other";
+        }
+    }
+}
+
+TEST_F(HardCpu, OnItsWayToTheFlagItGoesOverAMineLyingOnTheGround) {
+    // Loading times 0, open air over rock; the other's flag straight to the right, and the other
+    // dead last, so the flag may be taken. Just ahead on the way a mine lies still, or flies past.
+    // A mine lying there is gone round: the worm stops short and turns its aim up, to go over it
+    // on the rope; one in flight is not in the way, and the worm walks on.
+    struct Case {
+        const char* what;
+        bool mine;
+        int32_t mineSpeed;
+        bool goesOver;
+    } cases[] = {
+        {"nothing in the way: it walks on", false, 0, false},
+        {"a mine lying ahead: over it", true, 0, true},
+        {"a mine flying past: it walks on", true, 3 << 16, false},
+    };
+    constexpr int killerMine = 18;
+    for (const Case& c : cases) {
+        fill(openColour);
+        clearPools();
+        for (int k = 0; k <= keyCodeCount; ++k) keyDown[k] = 0;
+        resetHardCpuPlayers();
+        for (int x = 0; x < arenaWidth; ++x)
+            for (int y = 112; y < arenaHeight; ++y) setArenaPixel(x, y, rockColour);
+        options.gameType = gameCaptureTheFlag;
+        options.loadingTimes = 0;
+        itWorm = 1;
+        Worm& w = placeWorm(0, 214, 100, 1);
+        w.blockedDown = 1;
+        placeWorm(1, 60, 30, 0).alive = 0;
+        arm(0, gun);
+        w.loaded[1] = 0;  // nothing to fire: only the way counts
+        ASSERT_GE(spawnFragmentWithVelocity(fragmentSecondWormFlag, 0, 300, 100, 0, 0), 0);
+        if (c.mine) {
+            const int slot = spawnShot(killerMine, 234 << 16, 100 << 16, 0, 0, 0, 0);
+            shots[slot].vx = c.mineSpeed;
+            shots[slot].vy = 0;
+        }
+        int walking = 0, aimingUp = 0;
+        constexpr int frames = 12;
+        for (int frame = 0; frame < frames; ++frame) {
+            ++frameCounter;
+            updateHardCpuPlayer(0);
+            const auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
+            walking += held(actionMoveRight) && !held(actionMoveLeft);
+            aimingUp += held(actionAimUp) && !held(actionMoveRight) && !held(actionChange);
+        }
+        if (c.goesOver) {
+            EXPECT_EQ(walking, 0) << c.what;
+            EXPECT_EQ(aimingUp, frames) << c.what;
+        } else {
+            EXPECT_EQ(walking, frames) << c.what;
         }
     }
 }
