@@ -398,8 +398,9 @@ TEST_F(HardCpu, ItHoldsItsFireWhereAKillWinsNothing) {
 }
 
 TEST_F(HardCpu, OnItsWayToTheFlagItGoesOverAMineLyingOnTheGround) {
-    // Loading times 0, open air over rock; the other's flag straight to the right, and the other
-    // dead last, so the flag may be taken. Just ahead on the way a mine lies still, or flies past.
+    // Loading times 0, open air over rock; the other's flag straight to the right, near enough to
+    // be walked to (a longer way is swung along on the rope), and the other dead last, so the flag
+    // may be taken. Just ahead on the way a mine lies still, or flies past.
     // A mine lying there is gone round: the worm stops short and turns its aim up, to go over it
     // on the rope; one in flight is not in the way, and the worm walks on.
     struct Case {
@@ -428,7 +429,7 @@ TEST_F(HardCpu, OnItsWayToTheFlagItGoesOverAMineLyingOnTheGround) {
         placeWorm(1, 60, 30, 0).alive = 0;
         arm(0, gun);
         w.loaded[1] = 0;  // nothing to fire: only the way counts
-        ASSERT_GE(spawnFragmentWithVelocity(fragmentSecondWormFlag, 0, 300, 100, 0, 0), 0);
+        ASSERT_GE(spawnFragmentWithVelocity(fragmentSecondWormFlag, 0, 250, 100, 0, 0), 0);
         if (c.mine) {
             const int slot = spawnShot(killerMine, 234 << 16, 100 << 16, 0, 0, 0, 0);
             shots[slot].vx = c.mineSpeed;
