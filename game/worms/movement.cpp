@@ -68,6 +68,19 @@ void hitWall(int32_t& v) {
     }
 }
 
+// A bounce moves the worm without probing where it lands, so a worm flung fast enough (its own
+// teleporter volleys multiply its speed) can land beyond the grid. There every probe counts as
+// solid, so it could never move, be hit, die or respawn again, and a flag game could never end.
+// Such a worm is set back just inside the edge it left, its fractions kept; in play a worm never
+// leaves the grid, so nothing else changes.
+void bringBackIntoTheGrid(Worm& w) {
+    auto keepWhole = [](int32_t& v, int32_t whole) { v = toFixed(whole) | (v & (fixedOne - 1)); };
+    if (fixedInt(w.x) < 0) keepWhole(w.x, 4);
+    if (fixedInt(w.x) >= arenaWidth) keepWhole(w.x, arenaWidth - 5);
+    if (fixedInt(w.y) < 0) keepWhole(w.y, 5);
+    if (fixedInt(w.y) >= arenaHeight) keepWhole(w.y, arenaHeight - 6);
+}
+
 }  // namespace
 
 void probeTerrain(int worm) {
@@ -105,6 +118,7 @@ void moveWorm(int worm) {
     // One solid point is enough to stop a worm; it takes two to hold it in place.
     if (w.vx > 0 ? w.blockedRight < 2 : w.blockedLeft < 2) w.x = wrapAdd(w.x, w.vx);
     if (w.vy > 0 ? w.blockedDown < 2 : w.blockedUp < 2) w.y = wrapAdd(w.y, w.vy);
+    bringBackIntoTheGrid(w);
 }
 
 void updateWorm(int worm) {

@@ -89,6 +89,43 @@ TEST_F(Movement, ProbeCountsAndArenaEdges) {
     }
 }
 
+// A worm that a bounce carried beyond the grid, where every probe is solid, comes back just inside
+// the edge it left (fractions kept) and falls again; one inside the grid is never moved.
+TEST_F(Movement, AWormBeyondTheGridComesBackInside) {
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        int32_t xAfter, yAfter;
+    };
+    const Case cases[] = {
+        {"above the top", (200 << 16) + 0x1234, -(21 << 16) + 0x4000, (200 << 16) + 0x1234, (5 << 16) + 0x4000},
+        {"below the bottom", 200 << 16, 369 << 16, 200 << 16, 344 << 16},
+        {"left of the left edge", -(3 << 16) + 0x8000, 100 << 16, (4 << 16) + 0x8000, 100 << 16},
+        {"right of the right edge", 510 << 16, 100 << 16, 499 << 16, 100 << 16},
+        {"on the outermost column and row stays", 503 << 16, 349 << 16, 503 << 16, 349 << 16},
+    };
+    for (const Case& c : cases) {
+        fill(openColour);
+        Worm& w = placeWorm(0, 200, 100);
+        w.x = c.x;
+        w.y = c.y;
+        w.vx = w.vy = 0;
+        probeTerrain(0);
+        moveWorm(0);
+        EXPECT_EQ(w.x, c.xAfter) << c.name;
+        EXPECT_EQ(w.y, c.yAfter) << c.name;
+    }
+    // Back inside with open air round it, the worm is free to fall.
+    Worm& w = placeWorm(0, 200, 100);
+    w.y = -(21 << 16);
+    w.vx = w.vy = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        probeTerrain(0);
+        moveWorm(0);
+    }
+    EXPECT_GT(w.y, 6 << 16);
+}
+
 TEST_F(Movement, LeftEdgeHoldsTheWorm) {
     Worm& w = placeWorm(0, 4, 100);
     hold(0, actionMoveLeft);
