@@ -118,9 +118,14 @@ public:
                    (dir_ / "miniupnpd.conf").c_str(), "-P", (dir_ / "miniupnpd.pid").c_str(), nullptr);
             _exit(127);
         }
-        // It listens once it says so.
-        for (int i = 0; i < 300; ++i) {
-            if (readFile(dir_ / "miniupnpd.log").find("starting") != std::string::npos) return true;
+        // It answers once it says it listens on each of its sockets (on a busy machine the host's
+        // two seconds for an answer were once over before it did).
+        for (int i = 0; i < 500; ++i) {
+            const std::string log = readFile(dir_ / "miniupnpd.log");
+            const bool listens = log.find("starting") != std::string::npos &&
+                                 (!upnp || log.find("HTTP listening on port") != std::string::npos) &&
+                                 (!natpmp || log.find("Listening for NAT-PMP") != std::string::npos);
+            if (listens) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
