@@ -81,6 +81,10 @@ constexpr int carefulHealth = 60;
 // Loading times (percent of the weapons' own) at or below which a magazine is full again within
 // about a second: the other's fire hardly ever stops.
 constexpr int quickLoading = 25;
+// Held this long with rock all round it (a blast can throw a worm into the middle of rock, where
+// it cannot walk, jump, dig or pull itself out on the rope), it fires into the rock beside it
+// until it dies and comes back elsewhere.
+constexpr int heldInRockFrames = 300;
 
 struct Field {
     uint16_t distance[mapCells];
@@ -804,6 +808,95 @@ const uint8_t* plannedAvoidance(const Worm& w, const Memory& m) {
     return plannedAvoid;
 }
 
+// Rock (or the arena's edge) at two of the game's probe points or more on every side of the
+// worm where it stands: no walk, jump, dig or rope pull moves it by a pixel, whatever it tries.
+bool heldInRock(const Worm& w) {
+    const int x = wormPixelX(w), y = wormPixelY(w);
+    auto rock = [](int px, int py) { return !isInsideArena(px, py) || rockSet.contains(arenaPixel(px, py)); };
+    int up = 0, down = 0, left = 0, right = 0;
+    for (int d = -1; d <= 1; ++d) up += rock(x + d, y - 4), down += rock(x + d, y + 4);
+    for (int d = -3; d <= 3; ++d) left += rock(x - 1, y + d), right += rock(x + 1, y + d);
+    return up >= 2 && down >= 2 && left >= 2 && right >= 2;
+}
+
+// What one fire of a weapon along direction a takes from the worm that fires it, its shots
+// followed over the ground as the game moves them until they end: each hurts it where it lands on
+// its own body, and its blast where it ends (as the game hurts worms; the spread left out).
+int harmToItself(int i, int weapon, int a) {
+    const Worm& w = worms[i];
+    const WeaponType& t = weaponTable[weapon];
+    const DirectionVector& d = directionVectors[a & (directionCount - 1)];
+    const int reach = t.hitRadius + 5;
+    int32_t x = wrapAdd(w.x, wrapMul(d.x, reach));
+    int32_t y = wrapSub(wrapAdd(w.y, wrapMul(d.y, reach)), fixedOne);
+    int32_t vx = wrapMul(d.x, t.speed) / 100, vy = wrapMul(d.y, t.speed) / 100;
+    const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
+    auto blastHarm = [&](int px, int py) {
+        const int r = e.radius, sx = r - std::abs(wormPixelX(w) - px), sy = r - std::abs(wormPixelY(w) - py);
+        return sx > 0 && sy > 0 ? (sx + sy) / 2 * e.damage / r : 0;
+    };
+    int harm = 0;
+    // Followed this many steps: one still going after them seldom ends within its blast's reach
+    // of the worm (and a harm missed here only leaves that aim unchosen).
+    for (int step = 0; step < 24 && t.bounce == 0; ++step) {
+        x = wrapAdd(x, vx);
+        y = wrapAdd(y, vy);
+        const int px = fixedInt(x), py = fixedInt(y);
+        const bool ground = solidAt(fixedInt(wrapAdd(x, vx)), fixedInt(wrapAdd(y, vy)));
+        bool ends = ground && t.explodesOnTerrain == 1;
+        if (nearWorm(i, t.hitRadius, px, py) && wormHitTest(i, t.hitRadius, px, py)) {
+            harm += t.hitDamage;
+            if (t.wormHitChance > 0) {
+                if (t.explodesOnWormHit != 1) break;  // gone without a blast
+                ends = true;
+            }
+        }
+        // Stopped dead on the ground, a timed shot goes off where it lies.
+        if (ends || (ground && t.timer > 0)) {
+            harm += blastHarm(px, py);
+            break;
+        }
+        if (ground) break;
+        vy = wrapAdd(vy, t.gravity);
+    }
+    return harm * t.shotsPerFire;
+}
+
+// Held in rock: the only ways out the game leaves are a push hard enough to carry the worm out
+// (no blast or hit comes near that) and a new life, so it fires into the ground beside it where
+// its own shots hurt it fastest, from the loaded slot that does, until it dies and comes back.
+// False when nothing loaded can hurt it there (it waits for the loading, trying what it tries
+// anyway).
+bool blastOutOfRock(int i, Keys& k) {
+    const Worm& w = worms[i];
+    int bestSlot = 0, bestAim = 0, bestRate = 0;
+    for (int slot = 1; slot <= slotCount; ++slot) {
+        const int weapon = w.slotWeapon[slot];
+        if (w.loaded[slot] != 1 || weapon < 1 || weapon > weaponCount || weaponTable[weapon].shotsPerFire <= 0) continue;
+        int harm[directionCount + 1] = {};
+        for (int a = 1; a < directionCount; ++a) harm[a] = harmToItself(i, weapon, a);
+        // The aim settles within a direction of the one wanted: the neighbours count as well.
+        for (int a = 1; a < directionCount; ++a) {
+            const int rate = (2 * harm[a] + harm[a - 1] + harm[a + 1]) * 64 / (weaponTable[weapon].shotDelay + 1);
+            if (harm[a] > 0 && rate > bestRate) bestSlot = slot, bestAim = a, bestRate = rate;
+        }
+    }
+    if (bestSlot == 0) return false;
+    if (w.ropeOut) {
+        press(k, actionJump);  // lets go
+        return true;
+    }
+    if (bestSlot != w.currentSlot) {
+        if (w.loaded[w.currentSlot] == 1 || options.loadChange) changeSlot(w, bestSlot, k);
+        return true;
+    }
+    steerAim(w, bestAim, k);
+    const bool turning = k.held[actionMoveLeft] || k.held[actionMoveRight];
+    if (!turning && w.fireDelay[w.currentSlot] < 0 && harmToItself(i, w.slotWeapon[bestSlot], fixedInt(w.aim)) > 0)
+        press(k, actionFire);
+    return true;
+}
+
 void writeKeys(int i, const Keys& k) {
     for (int a = 0; a < playerActionCount; ++a)
         keyDown[boundKey(i, PlayerAction(a))] = k.held[a] ? 1 : 0;
@@ -990,6 +1083,12 @@ void updateHardCpuPlayer(int i) {
     // aim keys are all let go: held on and on (turning toward a way it cannot face yet), the worm
     // would stand there for good.
     if (!w.controlsFree) {
+        writeKeys(i, k);
+        return;
+    }
+
+    // On its last life in Deathmatch a death ends the game: held there, it waits for the frame cap.
+    if (m.stillFrames >= heldInRockFrames && !lastLife(w) && heldInRock(w) && blastOutOfRock(i, k)) {
         writeKeys(i, k);
         return;
     }

@@ -3,6 +3,7 @@
 // player's keys change). That a game with it replays to the byte, a recorded session shows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -571,5 +572,50 @@ TEST_P(HardCpuGames, ItsThinkingChangesNothingButItsOwnKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, HardCpuGames, ::testing::Values(uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(3)));
+
+TEST(HardCpuInRock, ThrownIntoRockItFiresIntoItUntilItComesBackElsewhere) {
+    // A blast can throw a worm into the middle of rock, where no walk, jump, dig or rope moves
+    // it. Here it is set in a block of rock, the gun in hand and the laser in another slot; the
+    // other worm stands still far off and never fires.
+    whole_game::prepareMachineOnce();
+    options = defaultOptions;
+    options.gameType = gameCaptureTheFlag;
+    options.cpuControlled[0] = controllerHardCpu;
+    options.cpuControlled[1] = controllerHuman;
+    resetHardCpuPlayers();
+    whole_game::startGame(4242);
+    for (int frame = 0; frame < 300 && !(worms[0].alive && worms[1].alive); ++frame) ASSERT_TRUE(runOneFrame(false));
+    ASSERT_TRUE(worms[0].alive && worms[1].alive);
+    int rock = 0;
+    while (rock < 256 && !rockSet.contains(uint8_t(rock))) ++rock;
+    ASSERT_LT(rock, 256);
+    Worm& w = worms[0];
+    const int x = wormPixelX(worms[1]) < arenaWidth / 2 ? arenaWidth - 100 : 100, y = arenaHeight / 2;
+    w.x = toFixed(x), w.y = toFixed(y);
+    for (int py = y - 20; py <= y + 20; ++py)
+        for (int px = x - 20; px <= x + 20; ++px)
+            if (isInsideArena(px, py)) setArenaPixel(px, py, uint8_t(rock));
+    w.vx = w.vy = 0;
+    w.ropeOut = w.ropeAnchored = 0;
+    const uint16_t weapons[slotCount] = {gun, doubleGuns, 29, gun, doubleGuns};  // 29: the laser
+    for (int s = 1; s <= slotCount; ++s) {
+        w.slotWeapon[s] = weapons[s - 1];
+        w.loaded[s] = 1;
+        w.ammo[s] = int16_t(weaponTable[weapons[s - 1]].magazineSize);
+        w.fireDelay[s] = -1;
+    }
+    w.currentSlot = 1;
+    bool died = false, outside = false;
+    int frame = 0;
+    for (; frame < 1000 && !outside; ++frame) {
+        ASSERT_TRUE(runOneFrame(false));
+        died |= !w.alive;
+        outside = died && w.alive && (std::abs(wormPixelX(w) - x) > 20 || std::abs(wormPixelY(w) - y) > 20);
+    }
+    EXPECT_TRUE(died);
+    // Within the 1,000 frames a Hard worm may go without getting anywhere.
+    EXPECT_TRUE(outside) << "still held at " << wormPixelX(w) << "," << wormPixelY(w) << " after " << frame << " frames";
+}
+
 
 }  // namespace
