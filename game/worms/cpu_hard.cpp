@@ -266,6 +266,29 @@ void nextWaypoint(const Field& f, int x, int y, int goalX, int goalY, int& wx, i
     wy = cellCentreY(cell);
 }
 
+// Held fast in a cell the plan does not reach (enough rock in it that the map counts it as rock),
+// every way of getting loose tried: the plan's fallback, the goal itself in a straight line, is
+// where it has pushed in vain all along (a nub of rock too small for the map, under a ceiling too
+// low to climb it). The reached cell beside it farthest along the distances, away from that nub,
+// takes it back onto the map, from where the plan leads on; false when the worm's cell is reached
+// or none beside it is.
+bool backOntoTheMap(const Field& f, int x, int y, int& wx, int& wy) {
+    const int cell = cellOf(x, y);
+    if (!f.valid || f.distance[cell] != unreached) return false;
+    const int cx = cell % mapColumns, cy = cell / mapColumns;
+    int best = -1;
+    for (int ny = cy - 1; ny <= cy + 1; ++ny)
+        for (int nx = cx - 1; nx <= cx + 1; ++nx) {
+            if (nx < 0 || ny < 0 || nx >= mapColumns || ny >= mapRows) continue;
+            const int next = ny * mapColumns + nx;
+            if (f.distance[next] != unreached && (best < 0 || f.distance[next] > f.distance[best])) best = next;
+        }
+    if (best < 0) return false;
+    wx = cellCentreX(best);
+    wy = cellCentreY(best);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Directions, keys and the aim.
 
@@ -1137,7 +1160,7 @@ void updateHardCpuPlayer(int i) {
     }
 
     int wx, wy;
-    nextWaypoint(m.field, x, y, goal.x, goal.y, wx, wy);
+    if (m.escapesHere <= escapeKinds || !backOntoTheMap(m.field, x, y, wx, wy)) nextWaypoint(m.field, x, y, goal.x, goal.y, wx, wy);
     if (m.wanderLeft > 0) {
         --m.wanderLeft;
         if (distance(x, y, m.wanderX, m.wanderY) < progressPixels) m.wanderLeft = 0;

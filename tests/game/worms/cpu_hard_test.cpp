@@ -282,6 +282,31 @@ TEST_F(HardCpu, HeldAtItsSideUnderALowCeilingItDigsTheNubAwayLevel) {
     EXPECT_GT(firstDig, 40);
 }
 
+TEST_F(HardCpu, HeldFastInACellTheMapCountsAsRockItStepsBackOntoTheMapOnceAllElseFailed) {
+    // Open air, the other worm (its goal) far to the left; a thin ceiling of rock just over the
+    // worm's head fills enough of its cell for the map to count the cell as rock, so the plan does
+    // not reach it. It never gets anywhere here (no frame of the game runs): pushing on toward the
+    // goal gets it nowhere, so once every way of getting loose has been tried it walks into the
+    // reached cell beside it away from the goal (back onto the map) instead.
+    for (int y = 0; y < arenaHeight; ++y)
+        for (int x = 0; x < arenaWidth; ++x) setArenaPixel(x, y, x >= 294 && x <= 299 && y >= 96 && y <= 97 ? rockColour : openColour);
+    Worm& w = placeWorm(0, 297, 101, 0);
+    w.blockedUp = 3, w.blockedLeft = 1, w.blockedDown = 3;
+    placeWorm(1, 20, 101, 1);
+    arm(0, gun);
+    w.loaded[1] = 0;  // nothing to fire: only the way out counts
+    auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
+    int towardGoal = 0, awayFromGoal = 0;
+    for (int frame = 1; frame <= 1500; ++frame) {
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        if (frame <= 6 * 60) continue;  // the ways of getting loose, one after another
+        towardGoal += held(actionMoveLeft) && !held(actionMoveRight);
+        awayFromGoal += held(actionMoveRight) && !held(actionMoveLeft);
+    }
+    EXPECT_GT(awayFromGoal, towardGoal);
+}
+
 TEST_F(HardCpu, ItFiresFromTheSlotOfItsBestLoadedWeapon) {
     struct Case {
         const char* what;
