@@ -842,17 +842,24 @@ bool heldInRock(const Worm& w) {
     return up >= 2 && down >= 2 && left >= 2 && right >= 2;
 }
 
+// Where a shot fired along direction a starts, and how fast, as the game launches it.
+struct Launch {
+    int32_t x, y, vx, vy;
+};
+Launch launchOf(const Worm& w, const WeaponType& t, int a) {
+    const DirectionVector& d = directionVectors[a & (directionCount - 1)];
+    const int reach = t.hitRadius + 5;
+    return {wrapAdd(w.x, wrapMul(d.x, reach)), wrapSub(wrapAdd(w.y, wrapMul(d.y, reach)), fixedOne),
+            wrapMul(d.x, t.speed) / 100, wrapMul(d.y, t.speed) / 100};
+}
+
 // What one fire of a weapon along direction a takes from the worm that fires it, its shots
 // followed over the ground as the game moves them until they end: each hurts it where it lands on
 // its own body, and its blast where it ends (as the game hurts worms; the spread left out).
 int harmToItself(int i, int weapon, int a) {
     const Worm& w = worms[i];
     const WeaponType& t = weaponTable[weapon];
-    const DirectionVector& d = directionVectors[a & (directionCount - 1)];
-    const int reach = t.hitRadius + 5;
-    int32_t x = wrapAdd(w.x, wrapMul(d.x, reach));
-    int32_t y = wrapSub(wrapAdd(w.y, wrapMul(d.y, reach)), fixedOne);
-    int32_t vx = wrapMul(d.x, t.speed) / 100, vy = wrapMul(d.y, t.speed) / 100;
+    auto [x, y, vx, vy] = launchOf(w, t, a);
     const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
     auto blastHarm = [&](int px, int py) {
         const int r = e.radius, sx = r - std::abs(wormPixelX(w) - px), sy = r - std::abs(wormPixelY(w) - py);
@@ -949,11 +956,7 @@ ShotForecast forecastShot(int i, int weapon, int aim, int maxSteps) {
     const Worm& w = worms[i];
     const Worm& other = worms[1 - i];
     const WeaponType& t = weaponTable[weapon];
-    const DirectionVector& d = directionVectors[aim & (directionCount - 1)];
-    const int reach = t.hitRadius + 5;
-    int32_t x = wrapAdd(w.x, wrapMul(d.x, reach));
-    int32_t y = wrapSub(wrapAdd(w.y, wrapMul(d.y, reach)), fixedOne);
-    int32_t vx = wrapMul(d.x, t.speed) / 100, vy = wrapMul(d.y, t.speed) / 100;
+    auto [x, y, vx, vy] = launchOf(w, t, aim);
     if (t.timer > 0 && t.timer < maxSteps) maxSteps = t.timer;
     // Fast shots take eight steps a frame and the laser's beam all of them at once: the other worm
     // moves on by the frames the shot needs to get there.

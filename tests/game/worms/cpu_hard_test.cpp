@@ -38,6 +38,15 @@ protected:
         w.fireDelay[1] = -1;
     }
     bool fireHeld(int i) { return keyDown[options.keyBindings[i][actionFire]] != 0; }
+    // A fresh scene: open air over rock from the given row, no objects, no keys, no memory.
+    void openAirOverRockFrom(int row) {
+        fill(openColour);
+        clearPools();
+        for (int k = 0; k <= keyCodeCount; ++k) keyDown[k] = 0;
+        resetHardCpuPlayers();
+        for (int x = 0; x < arenaWidth; ++x)
+            for (int y = row; y < arenaHeight; ++y) setArenaPixel(x, y, rockColour);
+    }
 };
 
 TEST_F(HardCpu, TheForecastFollowsTheShotToTheFirstWormOrTerrain) {
@@ -394,12 +403,7 @@ TEST_F(HardCpu, ItHoldsItsFireWhereAKillWinsNothing) {
         {"Game of Tag, marked itself: the other must die", gameOfTag, 0, true},
     };
     for (const Case& c : cases) {
-        fill(openColour);
-        clearPools();
-        for (int k = 0; k <= keyCodeCount; ++k) keyDown[k] = 0;
-        resetHardCpuPlayers();
-        for (int x = 0; x < arenaWidth; ++x)
-            for (int y = 106; y < arenaHeight; ++y) setArenaPixel(x, y, rockColour);
+        openAirOverRockFrom(106);
         options.gameType = c.type;
         itWorm = c.it;
         placeWorm(0, 200, 100, 1);
@@ -441,12 +445,7 @@ TEST_F(HardCpu, OnItsWayToTheFlagItGoesOverAMineLyingOnTheGround) {
     };
     constexpr int killerMine = 18;
     for (const Case& c : cases) {
-        fill(openColour);
-        clearPools();
-        for (int k = 0; k <= keyCodeCount; ++k) keyDown[k] = 0;
-        resetHardCpuPlayers();
-        for (int x = 0; x < arenaWidth; ++x)
-            for (int y = 112; y < arenaHeight; ++y) setArenaPixel(x, y, rockColour);
+        openAirOverRockFrom(112);
         options.gameType = gameCaptureTheFlag;
         options.loadingTimes = 0;
         itWorm = 1;
