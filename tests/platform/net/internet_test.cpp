@@ -105,13 +105,7 @@ TEST(BothWormsArePeople, AHostWhoseOptionSetGivesPlayerTwoToTheCpuStillPlaysTheG
     EXPECT_EQ(readFile(cpuHost / "GRUBO.dat"), saved);
 
     // The host's recording plays the session again offline, both worms people's still.
-    std::string recording = readFile(cpuHost / "session.txt");
-    recording.insert(recording.rfind("\n", recording.size() - 2) + 1, "600 shot replayed.png\n");
-    Scratch replay("inet-cpu-replay");
-    writeFile(replay / "session.txt", recording);
-    const e2e::Result r = replay.run("grubo", "", {"--replay", "session.txt"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(readFile(replay / "replayed.png") == readFile(cpuHost / "after.png"));
+    expectTheRecordingReplaysTo(cpuHost / "session.txt", cpuHost / "after.png", "inet-cpu-replay");
 }
 
 // In a window the host says over the picture what it waits for; the pictures both sides compare

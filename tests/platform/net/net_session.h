@@ -124,6 +124,18 @@ inline void expectSameShots(const Scratch& a, const Scratch& b) {
     }
 }
 
+// A session's recording, with a shot at tick 600 put before its last line, played again offline
+// with --replay: it must end well and show that tick as the session did.
+inline void expectTheRecordingReplaysTo(const fs::path& recording, const fs::path& picture, const std::string& scratch) {
+    std::string text = readFile(recording);
+    text.insert(text.rfind("\n", text.size() - 2) + 1, "600 shot replayed.png\n");
+    Scratch replay(scratch);
+    writeFile(replay / "session.txt", text);
+    const e2e::Result r = replay.run("grubo", "", {"--replay", "session.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(readFile(replay / "replayed.png") == readFile(picture));
+}
+
 // The line of the host's invitation to paste (empty if it does not come within the time).
 inline std::string invitationLine(const Side& host, int seconds = 15) {
     for (int i = 0; i < seconds * 100; ++i) {

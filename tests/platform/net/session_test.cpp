@@ -110,14 +110,7 @@ TEST(OnlineSession, AWholeSessionFromBothSides) {
 
     // The guest's recording holds the merged stream and the host's files: it plays the session
     // again offline, to the same pictures.
-    std::string recording = readFile(guest / "stream.txt");
-    const size_t end = recording.rfind("\n", recording.size() - 2) + 1;
-    recording.insert(end, "600 shot replayed.png\n");
-    Scratch replay("net-replay");
-    writeFile(replay / "session.txt", recording);
-    const e2e::Result r = replay.run("grubo", "", {"--replay", "session.txt"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(readFile(replay / "replayed.png") == readFile(host / "after.png"));
+    expectTheRecordingReplaysTo(guest / "stream.txt", host / "after.png", "net-replay");
 }
 
 TEST(OnlineSession, ASlowLossyLineGivesTheSamePictures) {
