@@ -384,6 +384,55 @@ TEST_F(HardCpu, ItFiresOnlyWhenTheShotHitsAndItsBlastCannotReachItself) {
     }
 }
 
+TEST_F(HardCpu, InDeathmatchItBacksAwayFromTheOthersBombsAndFromTheOtherCloseUp) {
+    // Deathmatch, open air over rock, nothing in hand it would fire: it hunts the other worm to
+    // the right, unless one of the other's bombs lies near it or the other is close; then it walks
+    // off to the left.
+    constexpr int chemicalBomb = 34, teleporter = 8;
+    struct Case {
+        const char* what;
+        int otherX;
+        int bombOwner;  // -1 none
+        bool backsAway;
+    } cases[] = {
+        {"the other far off: it goes to it", 450, -1, false},
+        {"the other's bomb lying ahead: it backs away", 450, 1, true},
+        {"its own bomb lying there: it goes on", 450, 0, false},
+        {"the other close: it backs away", 290, -1, true},
+    };
+    for (const Case& c : cases) {
+        openAirOverRockFrom(112);
+        options.gameType = gameDeathmatch;
+        Worm& w = placeWorm(0, 250, 100, 1);
+        w.blockedDown = 1;
+        placeWorm(1, c.otherX, 100, 0);
+        arm(0, teleporter);
+        for (int s = 2; s <= slotCount; ++s) w.slotWeapon[s] = teleporter, w.loaded[s] = 1;
+        if (c.bombOwner >= 0) {
+            const int slot = spawnShot(uint8_t(chemicalBomb | ownerBitOf(c.bombOwner)), 290 << 16, 100 << 16, 0, 0, 0, 0);
+            ASSERT_GE(slot, 0) << c.what;
+            shots[slot].vx = shots[slot].vy = 0;
+        }
+        int right = 0, left = 0;
+        constexpr int frames = 12;
+        for (int frame = 0; frame < frames; ++frame) {
+            ++frameCounter;
+            updateHardCpuPlayer(0);
+            const auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
+            right += held(actionMoveRight) && !held(actionMoveLeft);
+            left += held(actionMoveLeft) && !held(actionMoveRight);
+        }
+        // On its way to the other it walks, or first aims and throws its rope ahead (the top edge
+        // holds it): never back to the left.
+        if (c.backsAway) {
+            EXPECT_GE(left, frames - 1) << c.what;
+            EXPECT_EQ(right, 0) << c.what;
+        } else {
+            EXPECT_EQ(left, 0) << c.what;
+        }
+    }
+}
+
 TEST_F(HardCpu, ItHoldsItsFireWhereAKillWinsNothing) {
     // The other worm stands in the open in its line of fire. In "Capture the Flag" after the other
     // died last, the other's flag (lying far the other way) may be taken, and killing it again
