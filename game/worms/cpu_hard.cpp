@@ -85,12 +85,13 @@ constexpr int quickLoading = 25;
 // it cannot walk, jump, dig or pull itself out on the rope), it fires into the rock beside it
 // until it dies and comes back elsewhere.
 constexpr int heldInRockFrames = 300;
-// In Deathmatch: closer than this to the other worm it backs off (the other's blasts close up take
-// both worms); within this of one of the other's bombs (either way on each axis) it makes for a
-// point this far away from it.
-constexpr int deathmatchStandoff = 60;
-constexpr int blastKeepAway = 90;
+// In Deathmatch, within this of one of the other's bombs (either way on each axis) it makes for a
+// point this far away from it; a bomb lying still counts only when it goes off within this many
+// frames, or lies this close.
+constexpr int blastKeepAway = 120;
 constexpr int blastFleeReach = 100;
+constexpr int blastFuseNear = 300;
+constexpr int mineNear = 40;
 
 struct Field {
     uint16_t distance[mapCells];
@@ -401,6 +402,8 @@ void awayPoint(const Worm& w, int fromX, int fromY, int reach, int& x, int& y) {
     y = std::clamp(my + dy * reach / d, 20, arenaHeight - 20);
 }
 
+bool liesInWait(int32_t vx, int32_t vy);
+
 // The nearest of the other worm's shots within reach (either way on each axis) that bursts or
 // scatters where it ends, flying or lying there; false when none is. Most of what kills it in
 // Deathmatch is the other's bombs, lobbed at it or lying near it until they go off, and the
@@ -418,27 +421,21 @@ bool blastNear(int i, int reach, int& bx, int& by) {
         if (t.impactFragments == 0 && e.damage == 0) continue;
         const int sx = fixedInt(s.x), sy = fixedInt(s.y);
         const int d = std::max(std::abs(sx - x), std::abs(sy - y));
+        // One lying still that goes off only when touched, or not for long yet, is no danger
+        // unless close: the plan goes round it, and keeping away from it would hold the worm
+        // off for good.
+        if (liesInWait(s.vx, s.vy) && (t.timer <= 0 || s.timer > blastFuseNear) && d > mineNear) continue;
         if (d < best) best = d, bx = sx, by = sy;
     }
     return best <= reach;
 }
 
-// In Deathmatch it keeps its distance, fighting as it goes: away from the other's bombs, and out
-// of the other's reach close up, where the other's blasts take both worms (it still hunts a worm
-// that is farther off).
+// In Deathmatch it keeps away from the other's bombs, fighting as it goes; else it hunts.
 Goal deathmatchGoal(int i, Goal hunt) {
-    const Worm& w = worms[i];
-    const Worm& other = worms[1 - i];
     int bx = 0, by = 0;
-    if (blastNear(i, blastKeepAway, bx, by)) {
-        Goal g{0, 0, true};
-        awayPoint(w, bx, by, blastFleeReach, g.x, g.y);
-        return g;
-    }
-    if (!other.alive || distance(wormPixelX(w), wormPixelY(w), wormPixelX(other), wormPixelY(other)) >= deathmatchStandoff)
-        return hunt;
+    if (!blastNear(i, blastKeepAway, bx, by)) return hunt;
     Goal g{0, 0, true};
-    fleePoint(other, g.x, g.y);
+    awayPoint(worms[i], bx, by, blastFleeReach, g.x, g.y);
     return g;
 }
 

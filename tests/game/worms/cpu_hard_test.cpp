@@ -384,32 +384,34 @@ TEST_F(HardCpu, ItFiresOnlyWhenTheShotHitsAndItsBlastCannotReachItself) {
     }
 }
 
-TEST_F(HardCpu, InDeathmatchItBacksAwayFromTheOthersBombsAndFromTheOtherCloseUp) {
-    // Deathmatch, open air over rock, nothing in hand it would fire: it hunts the other worm to
-    // the right, unless one of the other's bombs lies near it or the other is close; then it walks
-    // off to the left.
-    constexpr int chemicalBomb = 34, teleporter = 8;
+TEST_F(HardCpu, InDeathmatchItBacksAwayFromTheOthersBombs) {
+    // Deathmatch, open air over rock, nothing in hand it would fire: it hunts the other worm far
+    // off to the right, unless one of the other's bombs lies near it (on a fuse, or a mine close
+    // by); then it walks off to the left.
+    constexpr int chemicalBomb = 34, killerMine = 18, teleporter = 8;
     struct Case {
         const char* what;
-        int otherX;
-        int bombOwner;  // -1 none
+        int weapon;  // 0 none
+        int owner;
+        int x;  // where it lies, level with the worm at 250
         bool backsAway;
     } cases[] = {
-        {"the other far off: it goes to it", 450, -1, false},
-        {"the other's bomb lying ahead: it backs away", 450, 1, true},
-        {"its own bomb lying there: it goes on", 450, 0, false},
-        {"the other close: it backs away", 290, -1, true},
+        {"nothing there: it goes to the other", 0, 1, 0, false},
+        {"the other's bomb on its fuse ahead: it backs away", chemicalBomb, 1, 300, true},
+        {"its own bomb there: it goes on", chemicalBomb, 0, 300, false},
+        {"the other's mine close by: it backs away", killerMine, 1, 285, true},
+        {"the other's mine farther off: gone round, not run from", killerMine, 1, 300, false},
     };
     for (const Case& c : cases) {
         openAirOverRockFrom(112);
         options.gameType = gameDeathmatch;
         Worm& w = placeWorm(0, 250, 100, 1);
         w.blockedDown = 1;
-        placeWorm(1, c.otherX, 100, 0);
+        placeWorm(1, 450, 100, 0);
         arm(0, teleporter);
         for (int s = 2; s <= slotCount; ++s) w.slotWeapon[s] = teleporter, w.loaded[s] = 1;
-        if (c.bombOwner >= 0) {
-            const int slot = spawnShot(uint8_t(chemicalBomb | ownerBitOf(c.bombOwner)), 290 << 16, 100 << 16, 0, 0, 0, 0);
+        if (c.weapon) {
+            const int slot = spawnShot(uint8_t(c.weapon | ownerBitOf(c.owner)), c.x << 16, 100 << 16, 0, 0, 0, 0);
             ASSERT_GE(slot, 0) << c.what;
             shots[slot].vx = shots[slot].vy = 0;
         }
