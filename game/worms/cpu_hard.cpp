@@ -881,7 +881,7 @@ const uint8_t* plannedAvoidance(const Worm& w, const Memory& m) {
     if ((options.gameType == gameCaptureTheFlag || options.gameType == gameSimpleCtf) &&
         options.loadingTimes <= quickLoading)
         avoidWhatLiesInWait();
-    // In Deathmatch the bombs, mines and fire the other leaves lying about are gone round as well.
+    // In Deathmatch the bombs, mines and fire lying about (whoever laid them) are gone round as well.
     if (options.gameType == gameDeathmatch) avoidWhatLiesInWait();
     return plannedAvoid;
 }
