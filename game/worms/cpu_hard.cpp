@@ -85,6 +85,13 @@ constexpr int quickLoading = 25;
 // it cannot walk, jump, dig or pull itself out on the rope), it fires into the rock beside it
 // until it dies and comes back elsewhere.
 constexpr int heldInRockFrames = 300;
+// In Deathmatch, within this of one of the other's bombs (either way on each axis) it makes for a
+// point this far away from it; a bomb lying still counts only when it goes off within this many
+// frames, or lies this close.
+constexpr int blastKeepAway = 120;
+constexpr int blastFleeReach = 100;
+constexpr int blastFuseNear = 300;
+constexpr int mineNear = 40;
 
 struct Field {
     uint16_t distance[mapCells];
@@ -386,6 +393,52 @@ void fleePoint(const Worm& other, int& x, int& y) {
     y = oy < arenaHeight / 2 ? arenaHeight - 40 : 40;
 }
 
+// A point reach pixels on from the worm, straight away from (fromX, fromY), kept inside.
+void awayPoint(const Worm& w, int fromX, int fromY, int reach, int& x, int& y) {
+    const int me = wormPixelX(w), my = wormPixelY(w);
+    const int dx = me - fromX, dy = my - fromY;
+    const int d = std::max(1, distance(0, 0, dx, dy));
+    x = std::clamp(me + dx * reach / d, 20, arenaWidth - 20);
+    y = std::clamp(my + dy * reach / d, 20, arenaHeight - 20);
+}
+
+bool liesInWait(int32_t vx, int32_t vy);
+
+// The nearest of the other worm's shots within reach (either way on each axis) that bursts or
+// scatters where it ends, flying or lying there; false when none is. Most of what kills it in
+// Deathmatch is the other's bombs, lobbed at it or lying near it until they go off, and the
+// fireballs, droplets and shrapnel they throw about.
+bool blastNear(int i, int reach, int& bx, int& by) {
+    const Worm& w = worms[i];
+    const int x = wormPixelX(w), y = wormPixelY(w);
+    const uint8_t theirs = ownerBitOf(1 - i);
+    int best = reach + 1;
+    for (const Shot& s : shots) {
+        const int weapon = typeKind(s.type);
+        if (s.type == 0 || (s.type & ownerBit) != theirs || weapon < 1 || weapon > weaponCount) continue;
+        const WeaponType& t = weaponTable[weapon];
+        const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
+        if (t.impactFragments == 0 && e.damage == 0) continue;
+        const int sx = fixedInt(s.x), sy = fixedInt(s.y);
+        const int d = std::max(std::abs(sx - x), std::abs(sy - y));
+        // One lying still that goes off only when touched, or not for long yet, is no danger
+        // unless close: the plan goes round it, and keeping away from it would hold the worm
+        // off for good.
+        if (liesInWait(s.vx, s.vy) && (t.timer <= 0 || s.timer > blastFuseNear) && d > mineNear) continue;
+        if (d < best) best = d, bx = sx, by = sy;
+    }
+    return best <= reach;
+}
+
+// In Deathmatch it keeps away from the other's bombs, fighting as it goes; else it hunts.
+Goal deathmatchGoal(int i, Goal hunt) {
+    int bx = 0, by = 0;
+    if (!blastNear(i, blastKeepAway, bx, by)) return hunt;
+    Goal g{0, 0, true};
+    awayPoint(worms[i], bx, by, blastFleeReach, g.x, g.y);
+    return g;
+}
+
 Goal chooseGoal(int i) {
     const Worm& w = worms[i];
     const Worm& other = worms[1 - i];
@@ -438,7 +491,7 @@ Goal chooseGoal(int i) {
         return g;
     }
     default:
-        return hunt;
+        return deathmatchGoal(i, hunt);
     }
 }
 
@@ -828,6 +881,8 @@ const uint8_t* plannedAvoidance(const Worm& w, const Memory& m) {
     if ((options.gameType == gameCaptureTheFlag || options.gameType == gameSimpleCtf) &&
         options.loadingTimes <= quickLoading)
         avoidWhatLiesInWait();
+    // In Deathmatch the bombs, mines and fire lying about (whoever laid them) are gone round as well.
+    if (options.gameType == gameDeathmatch) avoidWhatLiesInWait();
     return plannedAvoid;
 }
 

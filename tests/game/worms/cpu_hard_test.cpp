@@ -384,6 +384,57 @@ TEST_F(HardCpu, ItFiresOnlyWhenTheShotHitsAndItsBlastCannotReachItself) {
     }
 }
 
+TEST_F(HardCpu, InDeathmatchItBacksAwayFromTheOthersBombs) {
+    // Deathmatch, open air over rock, nothing in hand it would fire: it hunts the other worm far
+    // off to the right, unless one of the other's bombs lies near it (on a fuse, or a mine close
+    // by); then it walks off to the left.
+    constexpr int chemicalBomb = 34, killerMine = 18, teleporter = 8;
+    struct Case {
+        const char* what;
+        int weapon;  // 0 none
+        int owner;
+        int x;  // where it lies, level with the worm at 250
+        bool backsAway;
+    } cases[] = {
+        {"nothing there: it goes to the other", 0, 1, 0, false},
+        {"the other's bomb on its fuse ahead: it backs away", chemicalBomb, 1, 300, true},
+        {"its own bomb there: it goes on", chemicalBomb, 0, 300, false},
+        {"the other's mine close by: it backs away", killerMine, 1, 285, true},
+        {"the other's mine farther off: gone round, not run from", killerMine, 1, 300, false},
+    };
+    for (const Case& c : cases) {
+        openAirOverRockFrom(112);
+        options.gameType = gameDeathmatch;
+        Worm& w = placeWorm(0, 250, 100, 1);
+        w.blockedDown = 1;
+        placeWorm(1, 450, 100, 0);
+        arm(0, teleporter);
+        for (int s = 2; s <= slotCount; ++s) w.slotWeapon[s] = teleporter, w.loaded[s] = 1;
+        if (c.weapon) {
+            const int slot = spawnShot(uint8_t(c.weapon | ownerBitOf(c.owner)), c.x << 16, 100 << 16, 0, 0, 0, 0);
+            ASSERT_GE(slot, 0) << c.what;
+            shots[slot].vx = shots[slot].vy = 0;
+        }
+        int right = 0, left = 0;
+        constexpr int frames = 12;
+        for (int frame = 0; frame < frames; ++frame) {
+            ++frameCounter;
+            updateHardCpuPlayer(0);
+            const auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
+            right += held(actionMoveRight) && !held(actionMoveLeft);
+            left += held(actionMoveLeft) && !held(actionMoveRight);
+        }
+        // On its way to the other it walks, or first aims and throws its rope ahead (the top edge
+        // holds it): never back to the left.
+        if (c.backsAway) {
+            EXPECT_GE(left, frames - 1) << c.what;
+            EXPECT_EQ(right, 0) << c.what;
+        } else {
+            EXPECT_EQ(left, 0) << c.what;
+        }
+    }
+}
+
 TEST_F(HardCpu, ItHoldsItsFireWhereAKillWinsNothing) {
     // The other worm stands in the open in its line of fire. In "Capture the Flag" after the other
     // died last, the other's flag (lying far the other way) may be taken, and killing it again
