@@ -571,7 +571,9 @@ void throwRope(const Worm& w, int a, Keys& k, int slack = 0) {
 }
 
 // The direction (never straight down) with the longest run of open pixels from the worm, on the
-// side of the way to go when two are as long: where a rope pulls a wedged worm out.
+// side of the way to go when two are as long: where a rope pulls a wedged worm out. Open as far as
+// a worm fits: 3 pixels above and below each point as well (along a slot too low to crawl
+// through, under a ledge at its head, a line of open pixels led it back into the same wedge).
 int openestDirection(const Worm& w, int towardX, int* longestRun = nullptr) {
     int best = straightUp, bestRun = -1;
     for (int a = 8; a < directionCount; a += 8) {
@@ -579,7 +581,7 @@ int openestDirection(const Worm& w, int towardX, int* longestRun = nullptr) {
         int run = 0;
         while (run < 120) {
             const int px = fixedInt(wrapAdd(w.x, wrapMul(d.x, run + 6))), py = fixedInt(wrapAdd(w.y, wrapMul(d.y, run + 6)));
-            if (solidAt(px, py)) break;
+            if (solidAt(px, py) || solidAt(px, py - 3) || solidAt(px, py + 3)) break;
             run += 2;
         }
         const bool wanted = (a > straightUp) == (towardX >= 0);

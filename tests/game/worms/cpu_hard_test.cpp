@@ -380,6 +380,35 @@ TEST_F(HardCpu, HeldFastForLongItGoesOnTryingEveryWayOfGettingLoose) {
     EXPECT_GT(jumpsBack, 0);
 }
 
+TEST_F(HardCpu, HeldFastItHeadsOffAlongTheLongestLineItFitsAlong) {
+    // A room in rock with the worm at its right wall, and from that wall a slot too low for a worm
+    // (5 pixels) running on to the right for 120 pixels, toward the other worm (its goal). It never
+    // gets anywhere here (no frame of the game runs); once the four ways of getting loose have
+    // failed it heads off along the longest open line: back across the room, where it fits, not
+    // along the slot, whose line of open pixels is the longer.
+    fill(rockColour);
+    for (int y = 90; y <= 105; ++y)
+        for (int x = 150; x <= 210; ++x) setArenaPixel(x, y, openColour);
+    for (int y = 98; y <= 102; ++y)
+        for (int x = 211; x <= 330; ++x) setArenaPixel(x, y, openColour);
+    Worm& w = placeWorm(0, 205, 101, 1);
+    w.blockedDown = 3, w.blockedRight = 3;
+    placeWorm(1, 400, 100, 0);
+    arm(0, gun);
+    w.loaded[1] = 0;  // nothing to fire: only the way out counts
+    auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
+    int along = 0, across = 0;
+    for (int frame = 1; frame <= 5 * 61 + 80; ++frame) {
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        if (frame <= 5 * 61) continue;  // the four ways of getting loose, one after another
+        along += held(actionMoveRight) && !held(actionMoveLeft);
+        across += held(actionMoveLeft) && !held(actionMoveRight);
+    }
+    EXPECT_GT(across, 40);
+    EXPECT_LT(along, 5);
+}
+
 TEST_F(HardCpu, ItFiresFromTheSlotOfItsBestLoadedWeapon) {
     struct Case {
         const char* what;
