@@ -10,7 +10,7 @@
 // the defaults, or the option set FILE (its game type unless --type says otherwise), with --lives
 // and --loading over it. The arena is generated from the game's seed, or read from the arena file
 // the option set names, or from --arena FILE. Run it in a directory holding grubo.chr
-// (build/data).
+// (build/data); without it the tool refuses to play.
 //
 // Every game is played by a process of its own started from nothing, as the program starts: the
 // machine, its clock, the arena, the pools and the players' memories are those of a fresh
@@ -26,7 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "common/random.h"
+#include "common/sprite_bank.h"
 #include "soak/round_driver.h"
 #include "soak/worker.h"
 
@@ -148,6 +150,14 @@ int playGame(const Setup& s, uint32_t seed, int writeEnd) {
     return write(writeEnd, &r, sizeof r) == ssize_t(sizeof r) ? 0 : 2;
 }
 
+// Whether the games will find the whole graphics bank, read as the game reads it. Without it no
+// sprite is there to hit a worm or dig a hole, nothing digs, no worm gets anywhere, and the table
+// would read as real results.
+bool graphicsBankFound() {
+    static uint8_t lastBank[sprites4Bytes];
+    return readFileBlock(platform::findBank("grubo.chr"), lastBank, sprites4FileOffset, sprites4Bytes) == sprites4Bytes;
+}
+
 const char* playerName(uint8_t controller) { return controller == controllerHardCpu ? "hard CPU" : "CPU"; }
 
 bool readOptionSet(const char* file, OptionSet& o) {
@@ -247,6 +257,13 @@ int main(int argc, char** argv) {
     }
     if (!s.arenaFile.empty() && access(s.arenaFile.c_str(), R_OK) != 0) {
         std::fprintf(stderr, "%s: cannot read the arena %s\n", argv[0], s.arenaFile.c_str());
+        return 2;
+    }
+    if (!graphicsBankFound()) {
+        std::fprintf(stderr,
+                     "%s: no complete graphics bank grubo.chr in the current directory; run it where the "
+                     "build writes the banks (build/data, made by `make build`)\n",
+                     argv[0]);
         return 2;
     }
     if (jobs < 1) jobs = 1;

@@ -27,16 +27,21 @@ constexpr uint8_t blockedCell = 0;
 constexpr uint8_t openCost = 1;
 constexpr uint8_t dirtCost = 4;        // digging through is slow, but far better than no way at all
 constexpr uint8_t nearRockExtra = 1;   // a worm is two cells wide: beside rock it may not fit
-constexpr uint8_t avoidedCost = 5;     // where it was held fast before
+constexpr uint8_t avoidedCost = 5;     // round what lies there: a poor bonus, a mine
 constexpr uint8_t highestCost = 5;
+// Where it was held fast: its own cell and the next on the way. The map's cells are too coarse to
+// show a slot too low to crawl through or a nub of rock at its side, and at a cost like the
+// others' the plan led it back in after every try at getting loose; this dear, it takes a way
+// round of a few cells instead.
+constexpr uint8_t heldFastCost = 30;
 constexpr int rockPixelsBlocking = 8;  // of a cell's 36: a worm no longer fits past
 constexpr int dirtPixelsCosting = 12;
 constexpr uint16_t unreached = 0xFFFF;
-// The ring of buckets that orders the cells by distance: every step (at most highestCost x 3)
+// The ring of buckets that orders the cells by distance: every step (at most heldFastCost x 3)
 // costs less than this.
-constexpr int costBuckets = 16;
-static_assert(dirtCost + nearRockExtra <= highestCost && avoidedCost <= highestCost);
-static_assert(highestCost * 3 < costBuckets);
+constexpr int costBuckets = 128;
+static_assert(dirtCost + nearRockExtra <= highestCost && avoidedCost <= highestCost && highestCost <= heldFastCost);
+static_assert(heldFastCost * 3 < costBuckets);
 constexpr int stepEntries = 8 * mapCells + 1;
 
 // The plan is made again this often, each player on its own frames (only a player that was just
@@ -190,7 +195,8 @@ void measureTerrain() {
 }
 
 // Distances from the goal cell to every cell, over the cells a worm can cross (integer costs below
-// costBuckets, so a ring of buckets orders the cells).
+// costBuckets, so a ring of buckets orders the cells); a cell with a cost in avoid costs that
+// instead of its own.
 void measureDistances(Field& f, int goalCell, const uint8_t* avoid) {
     for (uint16_t& d : f.distance) d = unreached;
     int head[costBuckets];
@@ -220,7 +226,7 @@ void measureDistances(Field& f, int goalCell, const uint8_t* avoid) {
                     const int next = ny * mapColumns + nx;
                     uint8_t cost = cellCost[next];
                     if (cost == blockedCell) continue;
-                    if (avoid[next]) cost = avoidedCost;
+                    if (avoid[next]) cost = avoid[next];
                     const bool diagonal = nx != cx && ny != cy;
                     // No corner cut between two cells of rock.
                     if (diagonal && (cellCost[cy * mapColumns + nx] == blockedCell ||
@@ -618,7 +624,9 @@ void throwRope(const Worm& w, int a, Keys& k, int slack = 0) {
 }
 
 // The direction (never straight down) with the longest run of open pixels from the worm, on the
-// side of the way to go when two are as long: where a rope pulls a wedged worm out.
+// side of the way to go when two are as long: where a rope pulls a wedged worm out. Open as far as
+// a worm fits: 3 pixels above and below each point as well (along a slot too low to crawl
+// through, under a ledge at its head, a line of open pixels led it back into the same wedge).
 int openestDirection(const Worm& w, int towardX, int* longestRun = nullptr) {
     int best = straightUp, bestRun = -1;
     for (int a = 8; a < directionCount; a += 8) {
@@ -626,7 +634,7 @@ int openestDirection(const Worm& w, int towardX, int* longestRun = nullptr) {
         int run = 0;
         while (run < 120) {
             const int px = fixedInt(wrapAdd(w.x, wrapMul(d.x, run + 6))), py = fixedInt(wrapAdd(w.y, wrapMul(d.y, run + 6)));
-            if (solidAt(px, py)) break;
+            if (solidAt(px, py) || solidAt(px, py - 3) || solidAt(px, py + 3)) break;
             run += 2;
         }
         const bool wanted = (a > straightUp) == (towardX >= 0);
@@ -843,7 +851,8 @@ void avoidAround(int x, int y) {
     const int cx = cell % mapColumns, cy = cell / mapColumns;
     for (int ny = cy - 1; ny <= cy + 1; ++ny)
         for (int nx = cx - 1; nx <= cx + 1; ++nx)
-            if (nx >= 0 && ny >= 0 && nx < mapColumns && ny < mapRows) plannedAvoid[ny * mapColumns + nx] = 1;
+            if (nx >= 0 && ny >= 0 && nx < mapColumns && ny < mapRows && !plannedAvoid[ny * mapColumns + nx])
+                plannedAvoid[ny * mapColumns + nx] = avoidedCost;
 }
 
 // Lying still (or nearly), and harmful to touch: a mine or a trap, whoever laid it (they go off
@@ -868,7 +877,7 @@ void avoidWhatLiesInWait() {
 }
 
 const uint8_t* plannedAvoidance(const Worm& w, const Memory& m) {
-    for (int c = 0; c < mapCells; ++c) plannedAvoid[c] = m.avoid[c];
+    for (int c = 0; c < mapCells; ++c) plannedAvoid[c] = m.avoid[c] ? heldFastCost : 0;
     const int inHand = weaponWorth(currentWeapon(w));
     for (int b = 1; b <= options.maxBonuses && b <= bonusSlots; ++b) {
         const Bonus& bonus = bonuses[b];
@@ -1227,9 +1236,13 @@ void updateHardCpuPlayer(int i) {
     // Held in one place for long: the walk and the dig do not get past what is there (bobbing on
     // the spot with its own jumps is no progress either).
     if (m.stuckCount > stuckFrames && m.escapeLeft == 0) {
-        // The plan led into something the map does not show: keep off it from now on, plan again
-        // at once, and try one way of getting loose.
-        m.avoid[cellOf(wx, wy)] = 1;
+        // The plan led into something the map does not show, in its own cell or the next on the
+        // way (the point it headed for lies beyond, often on open ground): keep off them from now
+        // on, plan again at once, and try one way of getting loose. Where its cell is not reached
+        // at all, stepping back onto the map gets it loose instead.
+        const int here = cellOf(x, y);
+        m.avoid[here] = 1;
+        if (m.field.valid && m.field.distance[here] != unreached) m.avoid[cellDownTheWay(m.field, here, 1)] = 1;
         m.field.valid = false;
         m.stuckCount = 0;
         m.escapeLeft = escapeFrames;
@@ -1242,6 +1255,10 @@ void updateHardCpuPlayer(int i) {
             int run = 0;
             const DirectionVector& d = directionVectors[openestDirection(w, wx - x, &run)];
             m.escapeLeft = 0;
+            // No way of getting loose is used up by it: with every other try a wander, the ways
+            // tried in one corner would otherwise be the same two of the four for good (the dig
+            // never again, say, with dirt a shot left in the worm's body holding it).
+            --m.escapes;
             m.wanderLeft = wanderFrames;
             m.wanderX = fixedInt(wrapAdd(w.x, wrapMul(d.x, run)));
             m.wanderY = fixedInt(wrapAdd(w.y, wrapMul(d.y, run)));

@@ -316,6 +316,99 @@ TEST_F(HardCpu, HeldFastInACellTheMapCountsAsRockItStepsBackOntoTheMapOnceAllEls
     EXPECT_GT(awayFromGoal, towardGoal);
 }
 
+TEST_F(HardCpu, HeldFastWhereTheMapShowsAWayItTakesAWayRound) {
+    // A corridor of open cells in rock, the other worm (its goal) far along it to the right, and a
+    // loop below it just ahead of the worm: down a shaft behind it, along a lower corridor and up
+    // again a few cells on. The map shows the corridor open, but the worm never gets anywhere
+    // there (no frame of the game runs, as against a nub of rock too small for the map in a slot
+    // exactly a worm tall). Once held fast it keeps off its own cell and the next one ahead, so
+    // the plan goes round by the loop, down the shaft behind it; keeping off only the point it
+    // headed for, three cells on, the plan led it back the same way after every try.
+    auto openCells = [&](int column0, int column1, int row0, int row1) {
+        for (int y = row0 * 6; y < row1 * 6 + 6; ++y)
+            for (int x = column0 * 6; x < column1 * 6 + 6; ++x) setArenaPixel(x, y, openColour);
+    };
+    fill(rockColour);
+    openCells(20, 70, 16, 16);
+    openCells(34, 39, 18, 18);
+    openCells(34, 34, 16, 18);
+    openCells(39, 39, 16, 18);
+    Worm& w = placeWorm(0, 219, 99, 1);
+    w.blockedUp = 3, w.blockedDown = 3, w.blockedRight = 1;
+    placeWorm(1, 400, 99, 0);
+    arm(0, gun);
+    w.loaded[1] = 0;  // nothing to fire: only the way counts
+    auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
+    int ahead = 0, back = 0;
+    for (int frame = 1; frame <= 121; ++frame) {
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        // Held fast from frame 61, a way of getting loose for 45 frames, then the plan again
+        // until it is held fast once more.
+        if (frame <= 61 + 45) continue;
+        ahead += held(actionMoveRight) && !held(actionMoveLeft);
+        back += held(actionMoveLeft) && !held(actionMoveRight);
+    }
+    EXPECT_GT(back, 10);
+    EXPECT_EQ(ahead, 0);
+}
+
+TEST_F(HardCpu, HeldFastForLongItGoesOnTryingEveryWayOfGettingLoose) {
+    // A corridor one worm high between rock, the other worm (its goal) far along it to the left
+    // and rock close on the right. It never gets anywhere here (no frame of the game runs), so
+    // after the four ways of getting loose every other try heads off along the longest open line
+    // (here the corridor, toward the goal), and the tries between go on round all four ways: the
+    // jump back, away from the goal, among them. Tried in turn with the tries off the plan, they
+    // had been the same two of the four for good (never the jump back from a fresh start, and
+    // never the dig after an odd number of tries before).
+    for (int y = 0; y < arenaHeight; ++y)
+        for (int x = 0; x < arenaWidth; ++x)
+            setArenaPixel(x, y, y <= 92 || y >= 106 || x >= 254 ? rockColour : openColour);
+    Worm& w = placeWorm(0, 250, 101, 0);
+    w.blockedDown = 3, w.blockedRight = 3;
+    placeWorm(1, 20, 101, 1);
+    arm(0, gun);
+    w.loaded[1] = 0;  // nothing to fire: only the way out counts
+    auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
+    int jumpsBack = 0;
+    for (int frame = 1; frame <= 1500; ++frame) {
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        if (frame <= 5 * 60) continue;  // the four ways of getting loose, one after another
+        jumpsBack += held(actionMoveRight) && held(actionJump) && !held(actionMoveLeft);
+    }
+    EXPECT_GT(jumpsBack, 0);
+}
+
+TEST_F(HardCpu, HeldFastItHeadsOffAlongTheLongestLineItFitsAlong) {
+    // A room in rock with the worm at its right wall, and from that wall a slot too low for a worm
+    // (5 pixels) running on to the right for 120 pixels, toward the other worm (its goal). It never
+    // gets anywhere here (no frame of the game runs); once the four ways of getting loose have
+    // failed it heads off along the longest open line: back across the room, where it fits, not
+    // along the slot, whose line of open pixels is the longer.
+    fill(rockColour);
+    for (int y = 90; y <= 105; ++y)
+        for (int x = 150; x <= 210; ++x) setArenaPixel(x, y, openColour);
+    for (int y = 98; y <= 102; ++y)
+        for (int x = 211; x <= 330; ++x) setArenaPixel(x, y, openColour);
+    Worm& w = placeWorm(0, 205, 101, 1);
+    w.blockedDown = 3, w.blockedRight = 3;
+    placeWorm(1, 400, 100, 0);
+    arm(0, gun);
+    w.loaded[1] = 0;  // nothing to fire: only the way out counts
+    auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
+    int along = 0, across = 0;
+    for (int frame = 1; frame <= 5 * 61 + 80; ++frame) {
+        ++frameCounter;
+        updateHardCpuPlayer(0);
+        if (frame <= 5 * 61) continue;  // the four ways of getting loose, one after another
+        along += held(actionMoveRight) && !held(actionMoveLeft);
+        across += held(actionMoveLeft) && !held(actionMoveRight);
+    }
+    EXPECT_GT(across, 40);
+    EXPECT_LT(along, 5);
+}
+
 TEST_F(HardCpu, ItFiresFromTheSlotOfItsBestLoadedWeapon) {
     struct Case {
         const char* what;
