@@ -846,11 +846,11 @@ void moveToward(int i, Memory& m, int wx, int wy, Keys& k) {
 // the weapon in hand (a bonus replaces that one), and, in the flag games, around what lies in wait
 // on the ground.
 uint8_t plannedAvoid[mapCells];
-void avoidAround(int x, int y) {
+void avoidAround(int x, int y, int ring = 1) {
     const int cell = cellOf(x, y);
     const int cx = cell % mapColumns, cy = cell / mapColumns;
-    for (int ny = cy - 1; ny <= cy + 1; ++ny)
-        for (int nx = cx - 1; nx <= cx + 1; ++nx)
+    for (int ny = cy - ring; ny <= cy + ring; ++ny)
+        for (int nx = cx - ring; nx <= cx + ring; ++nx)
             if (nx >= 0 && ny >= 0 && nx < mapColumns && ny < mapRows && !plannedAvoid[ny * mapColumns + nx])
                 plannedAvoid[ny * mapColumns + nx] = avoidedCost;
 }
@@ -858,6 +858,13 @@ void avoidAround(int x, int y) {
 // Lying still (or nearly), and harmful to touch: a mine or a trap, whoever laid it (they go off
 // under either worm, and a mine never runs out by itself), fire or poison left on the ground. A
 // shot in flight is gone from where it is by the time the worm gets there.
+// In "Capture the Flag" the plan keeps two cells off it: a worm reaches 6 pixels to either side of
+// its centre and never keeps to the middle of the cells it goes through (it falls, jumps and swings
+// on the rope), so from the cell beside one it still touched it (killer mines, their shrapnel and
+// blast were a quarter of the harm this player took there at loading 0). A death there costs the
+// flag and the leave to take one, which only a kill gives back; in "Simple CtF" it costs only the
+// flag, and the longer ways round cost more than they save: one cell off.
+int lyingInWaitRing() { return options.gameType == gameCaptureTheFlag ? 2 : 1; }
 bool liesInWait(int32_t vx, int32_t vy) { return std::abs(vx) < fixedOne / 2 && std::abs(vy) < fixedOne / 2; }
 void avoidWhatLiesInWait() {
     for (const Shot& s : shots) {
@@ -865,14 +872,14 @@ void avoidWhatLiesInWait() {
         if (s.type == 0 || weapon < 1 || weapon > weaponCount || !liesInWait(s.vx, s.vy)) continue;
         const WeaponType& t = weaponTable[weapon];
         if (t.wormHitChance == 0 || (t.hitDamage == 0 && t.explodesOnWormHit != 1)) continue;
-        avoidAround(fixedInt(s.x), fixedInt(s.y));
+        avoidAround(fixedInt(s.x), fixedInt(s.y), lyingInWaitRing());
     }
     for (const Fragment& f : fragments) {
         const int kind = f.type & 0x7F;
         if (f.type == 0 || kind < 1 || kind > fragmentKindCount || !liesInWait(f.vx, f.vy)) continue;
         const FragmentType& t = fragmentTable[kind];
         if (t.hitDamage == 0 && t.explodesOnWormHit != 1) continue;
-        avoidAround(fixedInt(f.x), fixedInt(f.y));
+        avoidAround(fixedInt(f.x), fixedInt(f.y), lyingInWaitRing());
     }
 }
 

@@ -576,16 +576,21 @@ TEST_F(HardCpu, OnItsWayToTheFlagItGoesOverAMineLyingOnTheGround) {
     // be walked to (a longer way is swung along on the rope), and the other dead last, so the flag
     // may be taken. Just ahead on the way a mine lies still, or flies past.
     // A mine lying there is gone round: the worm stops short and turns its aim up, to go over it
-    // on the rope; one in flight is not in the way, and the worm walks on.
+    // on the rope; one in flight is not in the way, and the worm walks on. One lying on the floor
+    // two cells below its way is still within a worm's reach of it (a worm is 13 pixels wide, and
+    // falls and bobs as it goes): the way keeps a cell higher there, and the worm jumps over it.
+    enum Way { walksOn, ropeOver, jumpsOver };
     struct Case {
         const char* what;
         bool mine;
+        int mineY;
         int32_t mineSpeed;
-        bool goesOver;
+        Way way;
     } cases[] = {
-        {"nothing in the way: it walks on", false, 0, false},
-        {"a mine lying ahead: over it", true, 0, true},
-        {"a mine flying past: it walks on", true, 3 << 16, false},
+        {"nothing in the way: it walks on", false, 100, 0, walksOn},
+        {"a mine lying ahead: over it", true, 100, 0, ropeOver},
+        {"a mine flying past: it walks on", true, 100, 3 << 16, walksOn},
+        {"a mine lying on the floor two cells below its way: it jumps over it", true, 111, 0, jumpsOver},
     };
     constexpr int killerMine = 18;
     for (const Case& c : cases) {
@@ -600,11 +605,11 @@ TEST_F(HardCpu, OnItsWayToTheFlagItGoesOverAMineLyingOnTheGround) {
         w.loaded[1] = 0;  // nothing to fire: only the way counts
         ASSERT_GE(spawnFragmentWithVelocity(fragmentSecondWormFlag, 0, 250, 100, 0, 0), 0);
         if (c.mine) {
-            const int slot = spawnShot(killerMine, 234 << 16, 100 << 16, 0, 0, 0, 0);
+            const int slot = spawnShot(killerMine, 234 << 16, c.mineY << 16, 0, 0, 0, 0);
             shots[slot].vx = c.mineSpeed;
             shots[slot].vy = 0;
         }
-        int walking = 0, aimingUp = 0;
+        int walking = 0, aimingUp = 0, jumping = 0;
         constexpr int frames = 12;
         for (int frame = 0; frame < frames; ++frame) {
             ++frameCounter;
@@ -612,12 +617,18 @@ TEST_F(HardCpu, OnItsWayToTheFlagItGoesOverAMineLyingOnTheGround) {
             const auto held = [](PlayerAction a) { return keyDown[options.keyBindings[0][a]] != 0; };
             walking += held(actionMoveRight) && !held(actionMoveLeft);
             aimingUp += held(actionAimUp) && !held(actionMoveRight) && !held(actionChange);
+            jumping += held(actionJump);
         }
-        if (c.goesOver) {
+        if (c.way == ropeOver) {
             EXPECT_EQ(walking, 0) << c.what;
             EXPECT_EQ(aimingUp, frames) << c.what;
         } else {
             EXPECT_EQ(walking, frames) << c.what;
+            if (c.way == jumpsOver) {
+                EXPECT_GT(jumping, 0) << c.what;
+            } else {
+                EXPECT_EQ(jumping, 0) << c.what;
+            }
         }
     }
 }
