@@ -377,6 +377,17 @@ int terrainAhead(const Worm& w, int a) {
 // blasts further off.
 bool lastLife(const Worm& w) { return options.gameType == gameDeathmatch && w.lives <= 1; }
 
+// "LASER RIFLE": eight pellets of 50 a shot, one shot a load. With quick loading it loads again
+// within a frame or two, so its hits kill at once, where the laser takes some 50 frames of hits
+// and the guns a second or more. In the flag games each kill is the leave to take the flag, and
+// every frame the other lives it fires at us: there it is the favourite. (In Deathmatch the
+// laser's tunnels to a worm behind dirt are worth more.)
+constexpr int laserRifle = 3;
+bool quickFlagGame() {
+    return (options.gameType == gameCaptureTheFlag || options.gameType == gameSimpleCtf) &&
+           options.loadingTimes <= quickLoading;
+}
+
 struct Goal {
     int x, y;
     bool fight;  // shoot at the other worm when a shot would hit
@@ -445,6 +456,14 @@ Goal deathmatchGoal(int i, Goal hunt) {
     return g;
 }
 
+// In the flag games with quick loading, a kill costs no more than a shot with the laser rifle in
+// hand, and the other, firing all the time within its reach, kills us there far more often than
+// its shots miss: shot on the way, even with the leave to take the flag in hand or the flag
+// carried, it is out of the way until it comes back. With slower weapons in hand a fight holds
+// it up longer than the other's fire costs.
+constexpr int quickFightReach = 150;
+bool quickFight(const Worm& w, int apart) { return apart < quickFightReach && currentWeapon(w) == laserRifle; }
+
 Goal chooseGoal(int i) {
     const Worm& w = worms[i];
     const Worm& other = worms[1 - i];
@@ -480,9 +499,10 @@ Goal chooseGoal(int i) {
         // back, and a fight costs ours, so the flag is fetched and brought home without one.
         const bool leaveInHand = options.gameType == gameCaptureTheFlag && itWorm == 1 - i;
         if (w.carryingFlag) {
-            // Home with it, stopping to fight (in "Simple CtF") only when the other is upon us.
+            // Home with it, stopping to fight (in "Simple CtF") only when the other is upon us
+            // (with quick loading, see quickFight).
             const FlagBase& home = flagBases[i];
-            return Goal{home.x, fixedInt(home.y), !leaveInHand && apart < 40};
+            return Goal{home.x, fixedInt(home.y), quickFlagGame() ? quickFight(w, apart) : !leaveInHand && apart < 40};
         }
         // Our flag in the other's hands: it must die to drop it.
         if (other.carryingFlag) return hunt;
@@ -493,7 +513,7 @@ Goal chooseGoal(int i) {
         if (options.gameType == gameCaptureTheFlag && itWorm != 1 - i) return hunt;
         Goal g{ox, oy, true};
         const int theirFlag = i == 0 ? fragmentSecondWormFlag : fragmentFirstWormFlag;
-        if (findFlag(theirFlag, g.x, g.y)) g.fight = !leaveInHand && apart < 110;
+        if (findFlag(theirFlag, g.x, g.y)) g.fight = quickFlagGame() ? quickFight(w, apart) : !leaveInHand && apart < 110;
         return g;
     }
     default:
@@ -547,6 +567,7 @@ int findHittingAim(int i, int weapon) {
 // that it cannot aim (steered shots fly slowly and take its controls while they do), that hurts
 // only itself, or that shoots nothing.
 int weaponWorth(int weapon) {
+    if (weapon == laserRifle && quickFlagGame()) return 110;
     static const uint8_t favourites[] = {37, 29, 39, 21, 20, 15, 3};
     for (int n = 0; n < int(sizeof favourites); ++n)
         if (favourites[n] == weapon) return 100 - 4 * n;
@@ -563,11 +584,26 @@ int weaponWorth(int weapon) {
     return worth;
 }
 
+// A weapon bonus goes into the slot in hand when the worm touches it (5 pixels either way, a few
+// more below): one this close may be touched within a few frames, and with the laser rifle in hand
+// (see weaponWorth) another slot is taken first.
+constexpr int bonusNearPixels = 16;
+bool weaponBonusNear(const Worm& w) {
+    const int x = wormPixelX(w), y = wormPixelY(w);
+    for (int b = 1; b <= options.maxBonuses && b <= bonusSlots; ++b) {
+        const Bonus& bonus = bonuses[b];
+        if (bonus.kind == bonusWeapon && std::abs(bonus.x - x) < bonusNearPixels && std::abs(fixedInt(bonus.y) - y) < bonusNearPixels)
+            return true;
+    }
+    return false;
+}
+
 // The slot it wants to fire from: the most wanted weapon, loaded ones first, keeping the present
 // one unless another is clearly better.
 int chooseSlot(const Worm& w) {
+    const bool guardRifle = quickFlagGame() && weaponBonusNear(w);
     auto worth = [&](int slot) {
-        const int v = weaponWorth(w.slotWeapon[slot]);
+        const int v = guardRifle && w.slotWeapon[slot] == laserRifle ? 1 : weaponWorth(w.slotWeapon[slot]);
         return w.loaded[slot] == 1 ? 2 * v : v;
     };
     int best = w.currentSlot, bestWorth = worth(w.currentSlot) + slotHysteresis;
@@ -1104,7 +1140,8 @@ int hardCpuWeaponPreferences(uint8_t* weapons) {
     static const uint8_t open[] = {39, 21, 37, 29, 20, 15, 3};
     static const uint8_t earthyArena[] = {29, 39, 21, 37, 20, 15, 3};
     static const uint8_t flags[] = {29, 21, 39, 37, 20, 15, 3};
-    const uint8_t* list = options.gameType >= gameCaptureTheFlag ? flags : earthy ? earthyArena : open;
+    static const uint8_t quickFlags[] = {laserRifle, 29, 21, 39, 37, 20, 15};
+    const uint8_t* list = quickFlagGame() ? quickFlags : options.gameType >= gameCaptureTheFlag ? flags : earthy ? earthyArena : open;
     const int count = int(sizeof open);
     for (int n = 0; n < count; ++n) weapons[n] = list[n];
     return count;

@@ -571,6 +571,56 @@ TEST_F(HardCpu, ItHoldsItsFireWhereAKillWinsNothing) {
     }
 }
 
+TEST_F(HardCpu, WithQuickLoadingInCaptureTheFlagItKillsOnItsWayWithTheLaserRifle) {
+    // "Capture the Flag", the other died last: its flag (lying far the other way) may be taken.
+    // With loading times 0 the laser rifle loads again at once and one hit kills: it comes first,
+    // and it shoots the other on its way; a weapon bonus beside it would take the slot in hand, so
+    // it takes another first. With slower loading, or a slower weapon, it goes on to the flag.
+    const int laserRifle = 3;
+    struct Case {
+        const char* what;
+        uint16_t loading;
+        int inHand;
+        bool bonusBeside;
+        bool fires, changes;
+    } cases[] = {
+        {"loading 0, the rifle: the other shot on the way", 0, laserRifle, false, true, false},
+        {"loading 0, the double guns: off to the flag", 0, doubleGuns, false, false, false},
+        {"loading 100: the gun taken instead, and off to the flag", 100, laserRifle, false, false, true},
+        {"loading 0, the rifle, a bonus beside it: another slot first", 0, laserRifle, true, false, true},
+    };
+    for (const Case& c : cases) {
+        openAirOverRockFrom(106);
+        options.gameType = gameCaptureTheFlag;
+        options.loadingTimes = c.loading;
+        options.maxBonuses = c.bonusBeside ? 1 : 0;
+        itWorm = 1;
+        placeWorm(0, 200, 100, 1);
+        placeWorm(1, 260, 100, 0);
+        arm(0, c.inHand);
+        for (int s = 2; s <= slotCount; ++s) {
+            worms[0].slotWeapon[s] = 8;  // teleporters in the others, never fired
+            worms[0].loaded[s] = 1;
+        }
+        worms[0].slotWeapon[2] = gun;
+        if (c.bonusBeside) bonuses[1] = Bonus{206, 100 << 16, 0, 1000, bonusWeapon, 8};
+        ASSERT_GE(spawnFragmentWithVelocity(fragmentSecondWormFlag, 0, 30, 100, 0, 0), 0);
+        uint8_t preferred[weaponCount];
+        ASSERT_GE(hardCpuWeaponPreferences(preferred), 1);
+        EXPECT_EQ(preferred[0] == laserRifle, c.loading == 0) << c.what << ": its first weapon";
+        bool fired = false, changed = false;
+        for (int frame = 0; frame < 30; ++frame) {
+            ++frameCounter;
+            updateHardCpuPlayer(0);
+            fired |= fireHeld(0);
+            changed |= keyDown[options.keyBindings[0][actionChange]] && !worms[0].ropeOut;
+            if (c.bonusBeside) break;
+        }
+        EXPECT_EQ(fired, c.fires) << c.what;
+        EXPECT_EQ(changed, c.changes) << c.what;
+    }
+}
+
 TEST_F(HardCpu, OnItsWayToTheFlagItGoesOverAMineLyingOnTheGround) {
     // Loading times 0, open air over rock; the other's flag straight to the right, near enough to
     // be walked to (a longer way is swung along on the rope), and the other dead last, so the flag
