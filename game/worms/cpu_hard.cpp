@@ -377,6 +377,11 @@ int terrainAhead(const Worm& w, int a) {
 // blasts further off.
 bool lastLife(const Worm& w) { return options.gameType == gameDeathmatch && w.lives <= 1; }
 
+// The blast a weapon's shot makes where it ends (kind 0, none, for a kind beyond the table).
+const ExplosionType& impactExplosionOf(const WeaponType& t) {
+    return explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
+}
+
 // "LASER RIFLE": eight pellets of 50 a shot, one shot a load. With quick loading it loads again
 // within a frame or two, so its hits kill at once, where the laser takes some 50 frames of hits
 // and the guns a second or more. In the flag games each kill is the leave to take the flag, and
@@ -419,7 +424,8 @@ void awayPoint(const Worm& w, int fromX, int fromY, int reach, int& x, int& y) {
     y = std::clamp(my + dy * reach / d, 20, arenaHeight - 20);
 }
 
-bool liesInWait(int32_t vx, int32_t vy);
+// Lying still, or nearly: a mine, a trap, a bomb on its fuse, fire or poison on the ground.
+bool liesInWait(int32_t vx, int32_t vy) { return std::abs(vx) < fixedOne / 2 && std::abs(vy) < fixedOne / 2; }
 
 // The nearest of the other worm's shots within reach (either way on each axis) that bursts or
 // scatters where it ends, flying or lying there; false when none is. Most of what kills it in
@@ -434,7 +440,7 @@ bool blastNear(int i, int reach, int& bx, int& by) {
         const int weapon = typeKind(s.type);
         if (s.type == 0 || (s.type & ownerBit) != theirs || weapon < 1 || weapon > weaponCount) continue;
         const WeaponType& t = weaponTable[weapon];
-        const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
+        const ExplosionType& e = impactExplosionOf(t);
         if (t.impactFragments == 0 && e.damage == 0) continue;
         const int sx = fixedInt(s.x), sy = fixedInt(s.y);
         const int d = std::max(std::abs(sx - x), std::abs(sy - y));
@@ -529,7 +535,7 @@ Goal chooseGoal(int i) {
 bool safeHit(int i, int weapon, const ShotForecast& f) {
     if (!(f.hitsEnemy || f.hitsThroughDirt) || f.hitsSelf) return false;
     const WeaponType& t = weaponTable[weapon];
-    const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
+    const ExplosionType& e = impactExplosionOf(t);
     if (e.damage == 0 && t.impactFragments == 0) return true;
     const Worm& w = worms[i];
     const int margin = lastLife(w) ? 24 : 10;
@@ -577,7 +583,7 @@ int weaponWorth(int weapon) {
     if (weapon == 8 || weapon == 11 || weapon == 14 || weapon == 35 || weapon == 5) return 0;
     if (t.shotsPerFire == 0) return 0;
     if (t.behaviour == behaviourSteerable || t.speed < 100) return 5;  // when there is nothing else
-    const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
+    const ExplosionType& e = impactExplosionOf(t);
     const int harm = t.hitDamage * t.shotsPerFire + e.damage;
     int worth = harm >= 40 ? 50 : harm >= 15 ? 40 : 25;
     if (t.gravity > 500 || t.bounce > 0 || (t.timer > 0 && t.timer < 300)) worth -= 15;
@@ -901,7 +907,6 @@ void avoidAround(int x, int y, int ring = 1) {
 // flag and the leave to take one, which only a kill gives back; in "Simple CtF" it costs only the
 // flag, and the longer ways round cost more than they save: one cell off.
 int lyingInWaitRing() { return options.gameType == gameCaptureTheFlag ? 2 : 1; }
-bool liesInWait(int32_t vx, int32_t vy) { return std::abs(vx) < fixedOne / 2 && std::abs(vy) < fixedOne / 2; }
 void avoidWhatLiesInWait() {
     for (const Shot& s : shots) {
         const int weapon = s.type & 0x7F;
@@ -930,9 +935,7 @@ const uint8_t* plannedAvoidance(const Worm& w, const Memory& m) {
     // The flag games lead along the same ways again and again, to the flag and home with it, and
     // with quick loading the original CPU player, firing all the time, lays dozens of mines there
     // (with slower loading they are few, and the way round costs more than they do).
-    if ((options.gameType == gameCaptureTheFlag || options.gameType == gameSimpleCtf) &&
-        options.loadingTimes <= quickLoading)
-        avoidWhatLiesInWait();
+    if (quickFlagGame()) avoidWhatLiesInWait();
     // In Deathmatch the bombs, mines and fire lying about (whoever laid them) are gone round as well.
     if (options.gameType == gameDeathmatch) avoidWhatLiesInWait();
     return plannedAvoid;
@@ -967,7 +970,7 @@ int harmToItself(int i, int weapon, int a) {
     const Worm& w = worms[i];
     const WeaponType& t = weaponTable[weapon];
     auto [x, y, vx, vy] = launchOf(w, t, a);
-    const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
+    const ExplosionType& e = impactExplosionOf(t);
     auto blastHarm = [&](int px, int py) {
         const int r = e.radius, sx = r - std::abs(wormPixelX(w) - px), sy = r - std::abs(wormPixelY(w) - py);
         return sx > 0 && sy > 0 ? (sx + sy) / 2 * e.damage / r : 0;
@@ -1048,7 +1051,7 @@ namespace {
 // through far more.
 int dirtDiggable(const Worm& w, int weapon) {
     const WeaponType& t = weaponTable[weapon];
-    const ExplosionType& e = explosionTable[t.impactExplosion <= explosionKindCount ? t.impactExplosion : 0];
+    const ExplosionType& e = impactExplosionOf(t);
     const int hole = t.impactHole ? t.impactHole : e.hole;
     if (hole == 0 || hole > holeKindCount || !(holeTable[hole].mode & 1)) return 0;
     if (weapon == 29) return 24;
